@@ -1,0 +1,52 @@
+// Finding bytes eight at a time. The list is scanned for line feeds, NUL bytes
+// and separators on every search, and the C runtime's memchr may be a plain
+// byte loop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace tavix {
+
+namespace detail {
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Non-zero when a byte of `word` is zero. The lowest set bit marks the first
+// zero byte exactly; bits above it may be false.
+constexpr uint64_t ZeroBytes(uint64_t word) { return (word - kLowBits) & ~word & kHighBits; }
+
+inline uint64_t Load(const char *p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Bytes are numbered from the lowest bits: the scan relies on little-endian
+// loads, as on x86-64 and ARM64.
+inline size_t FirstMarked(uint64_t mask) { return static_cast<size_t>(__builtin_ctzll(mask)) / 8; }
+}  // namespace detail
+
+// Offset of the first byte in [p, p + n) equal to `a` or to `b`, or n.
+inline size_t FindEither(const char *p, size_t n, unsigned char a, unsigned char b) {
+    using namespace detail;
+    const uint64_t spread_a = kLowBits * a;
+    const uint64_t spread_b = kLowBits * b;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t word = Load(p + i);
+        const uint64_t mask = ZeroBytes(word ^ spread_a) | ZeroBytes(word ^ spread_b);
+        if (mask != 0) return i + FirstMarked(mask);
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c == a || c == b) return i;
+    }
+    return n;
+}
+
+// Offset of the first byte in [p, p + n) equal to `c`, or n.
+inline size_t FindByte(const char *p, size_t n, unsigned char c) { return FindEither(p, n, c, c); }
+
+}  // namespace tavix

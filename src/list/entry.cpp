@@ -1,0 +1,82 @@
+#include "entry.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char kSeparator = ';';
+
+// A copy of `length` bytes from `from`, NUL-terminated, or null.
+char *CopyField(const char *from, size_t length) {
+    auto *copy = static_cast<char *>(std::malloc(length + 1));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, from, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+}  // namespace
+
+extern "C" BlacklistEntry *BlacklistEntry_FromLine(const char *line) {
+    if (line == nullptr) return nullptr;
+
+    size_t fields = 1;
+    for (const char *p = line; (p = std::strchr(p, kSeparator)) != nullptr; ++p) ++fields;
+    if (fields % 2 != 0) return nullptr;
+    // A record counts its pairs in a signed 32-bit field.
+    if (fields / 2 > static_cast<size_t>(INT32_MAX)) return nullptr;
+
+    auto *entry = static_cast<BlacklistEntry *>(std::calloc(1, sizeof(BlacklistEntry)));
+    if (entry == nullptr) return nullptr;
+    const size_t pairs = fields / 2;
+    entry->count = static_cast<int32_t>(pairs);
+    entry->keys = static_cast<char **>(std::calloc(pairs, sizeof(char *)));
+    entry->values = static_cast<char **>(std::calloc(pairs, sizeof(char *)));
+    if (entry->keys == nullptr || entry->values == nullptr) {
+        BlacklistEntry_Free(entry);
+        return nullptr;
+    }
+
+    const char *start = line;
+    for (size_t j = 0; j < fields; ++j) {
+        const char *end = std::strchr(start, kSeparator);
+        if (end == nullptr) end = start + std::strlen(start);  // the last field
+        char *copy = CopyField(start, static_cast<size_t>(end - start));
+        if (copy == nullptr) {
+            BlacklistEntry_Free(entry);  // null slots are skipped
+            return nullptr;
+        }
+        (j % 2 == 0 ? entry->keys : entry->values)[j / 2] = copy;
+        start = end + 1;
+    }
+    return entry;
+}
+
+extern "C" const char *BlacklistEntry_ValueForKey(const BlacklistEntry *entry, const char *key) {
+    // The key is required; a null one finds nothing rather than crashing.
+    if (entry == nullptr || key == nullptr || entry->count <= 0) return nullptr;
+    for (int32_t i = 0; i < entry->count; ++i) {
+        if (std::strcmp(entry->keys[i], key) == 0) return entry->values[i];
+    }
+    return nullptr;
+}
+
+extern "C" void BlacklistEntry_Release(BlacklistEntry *entry) {
+    if (entry == nullptr) return;
+    for (int32_t i = 0; i < entry->count; ++i) {
+        if (entry->keys != nullptr) std::free(entry->keys[i]);
+        if (entry->values != nullptr) std::free(entry->values[i]);
+    }
+    std::free(entry->values);
+    std::free(entry->keys);
+    entry->count = 0;
+    entry->keys = nullptr;
+    entry->values = nullptr;
+}
+
+extern "C" void BlacklistEntry_Free(BlacklistEntry *entry) {
+    if (entry == nullptr) return;
+    BlacklistEntry_Release(entry);
+    std::free(entry);
+}

@@ -1,0 +1,20 @@
+// The search of the list: the first entry in which a key has a given value.
+#pragma once
+
+#include "TavixVersions.h"
+#include "list_reader.h"
+
+namespace tavix {
+
+enum class SearchResult {
+    kFound,     // *out holds the first matching entry, owned by the caller
+    kNotFound,  // the list was read to its end without a match
+    kFailed,    // the list could not be read whole, or memory ran out
+};
+
+// Reads lines from `source` from the top until the first line whose entry has
+// exactly `value` as its first value for `key`. *out is written only for kFound.
+SearchResult SearchList(void *source, ReadBlock read, const char *key, const char *value, BlacklistEntry **out,
+                        size_t max_line = kMaxLineLength);
+
+}  // namespace tavix
