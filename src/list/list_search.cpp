@@ -7,14 +7,14 @@
 namespace tavix {
 
 SearchResult SearchList(void *source, ReadBlock read, const char *key, const char *value, BlacklistEntry **out,
-                        size_t max_line) {
+                        size_t max_line, size_t *line_number) {
     ListReader reader;
     if (!ListReader_Open(reader, source, read, max_line)) return SearchResult::kFailed;
     const ByteView wanted_key{key, std::strlen(key)};
     const ByteView wanted_value{value, std::strlen(value)};
 
     SearchResult result = SearchResult::kNotFound;
-    for (;;) {
+    for (size_t number = 1;; ++number) {
         ByteView line{};
         const LineStatus status = ReadListLine(reader, &line);
         if (status == LineStatus::kEnd) break;
@@ -29,6 +29,7 @@ SearchResult SearchList(void *source, ReadBlock read, const char *key, const cha
             result = SearchResult::kFailed;
         } else {
             *out = entry;
+            if (line_number != nullptr) *line_number = number;
             result = SearchResult::kFound;
         }
         break;
