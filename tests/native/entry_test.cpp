@@ -1,0 +1,195 @@
+// The grammar of one list line, the lookup of a key, and the release of a record.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entry.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct EntryDeleter {
+    void operator()(BlacklistEntry *entry) const { BlacklistEntry_Free(entry); }
+};
+using EntryPtr = std::unique_ptr<BlacklistEntry, EntryDeleter>;
+
+EntryPtr Parse(const std::string &line) { return EntryPtr(BlacklistEntry_FromLine(line.c_str())); }
+
+// The pairs of a record, checked to be in the filled state on the way.
+Pairs PairsOf(const BlacklistEntry &entry) {
+    EXPECT_GE(entry.count, 1);
+    EXPECT_NE(entry.keys, nullptr);
+    EXPECT_NE(entry.values, nullptr);
+    Pairs pairs;
+    for (int32_t i = 0; i < entry.count && entry.keys != nullptr && entry.values != nullptr; ++i) {
+        EXPECT_NE(entry.keys[i], nullptr) << "key slot " << i;
+        EXPECT_NE(entry.values[i], nullptr) << "value slot " << i;
+        if (entry.keys[i] == nullptr || entry.values[i] == nullptr) break;
+        pairs.emplace_back(entry.keys[i], entry.values[i]);
+    }
+    return pairs;
+}
+
+struct GrammarCase {
+    const char *name;
+    std::string line;
+    std::optional<Pairs> pairs;  // none: the line is no entry
+};
+
+const GrammarCase kGrammar[] = {
+    {"one pair", "ExeName;Viewer.exe", Pairs{{"ExeName", "Viewer.exe"}}},
+    {"two pairs", "ExeName;Viewer.exe;MinVersion;1", Pairs{{"ExeName", "Viewer.exe"}, {"MinVersion", "1"}}},
+    {"empty line", "", std::nullopt},
+    {"no separator", "ExeName", std::nullopt},
+    {"three fields", "a;b;c", std::nullopt},
+    {"two separators only", ";;", std::nullopt},
+    {"five fields", "a;b;c;d;e", std::nullopt},
+    {"empty value at the end", "k;", Pairs{{"k", ""}}},
+    {"empty key at the start", ";v", Pairs{{"", "v"}}},
+    {"single separator", ";", Pairs{{"", ""}}},
+    {"three separators", ";;;", Pairs{{"", ""}, {"", ""}}},
+    {"empty fields side by side", "a;;;d", Pairs{{"a", ""}, {"", "d"}}},
+    {"repeated key kept in order", "k;1;k;2", Pairs{{"k", "1"}, {"k", "2"}}},
+    {"a key name as a value", "Name;ExeName", Pairs{{"Name", "ExeName"}}},
+    {"space after a key", "ExeName ;Viewer.exe", Pairs{{"ExeName ", "Viewer.exe"}}},
+    {"space before a value", "ExeName; Viewer.exe", Pairs{{"ExeName", " Viewer.exe"}}},
+    {"spaces only", " ; ", Pairs{{" ", " "}}},
+    {"tab inside fields", "a\tb;\tc", Pairs{{"a\tb", "\tc"}}},
+    {"carriage return as the last byte", "ExeName;A.exe\r", Pairs{{"ExeName", "A.exe\r"}}},
+    {"carriage returns as whole fields", "\r;\r\n", Pairs{{"\r", "\r\n"}}},
+    {"bytes from 0x80 up", "\x80\xff;\xc3\xa9\xfe", Pairs{{"\x80\xff", "\xc3\xa9\xfe"}}},
+    {"byte 0x1A is an ordinary byte here", "\x1a;\x1a", Pairs{{"\x1a", "\x1a"}}},
+    {"NUL ends the line", std::string("k;v\0;x", 6), Pairs{{"k", "v"}}},
+    {"NUL leaves odd fields", std::string("k;v;x\0;y", 8), std::nullopt},
+};
+
+TEST(EntryGrammar, LinesTakenApart) {
+    for (const auto &c : kGrammar) {
+        SCOPED_TRACE(c.name);
+        EntryPtr entry = Parse(c.line);
+        if (!c.pairs) {
+            EXPECT_EQ(entry, nullptr);
+            continue;
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->count, static_cast<int32_t>(c.pairs->size()));
+        EXPECT_EQ(PairsOf(*entry), *c.pairs);
+    }
+}
+
+TEST(EntryGrammar, ManyPairsAndLongFields) {
+    std::string line;
+    Pairs expected;
+    for (int i = 0; i < 1000; ++i) {
+        std::string key = "key" + std::to_string(i);
+        std::string value(static_cast<size_t>(i % 7) * 300, static_cast<char>('a' + i % 26));
+        line += (i == 0 ? "" : ";") + key + ";" + value;
+        expected.emplace_back(std::move(key), std::move(value));
+    }
+    EntryPtr entry = Parse(line);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(PairsOf(*entry), expected);
+}
+
+TEST(EntryGrammar, NullLineGivesNoEntry) { EXPECT_EQ(BlacklistEntry_FromLine(nullptr), nullptr); }
+
+// The record owns its strings: nothing in it points into the line.
+TEST(EntryGrammar, RecordOutlivesItsLine) {
+    auto *line = static_cast<char *>(std::malloc(32));
+    ASSERT_NE(line, nullptr);
+    std::strcpy(line, "ExeName;Viewer.exe;k;");
+    EntryPtr entry(BlacklistEntry_FromLine(line));
+    std::memset(line, 'x', 21);
+    std::free(line);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(PairsOf(*entry), (Pairs{{"ExeName", "Viewer.exe"}, {"k", ""}}));
+}
+
+struct LookupCase {
+    const char *line;
+    const char *key;
+    const char *value;  // null: no value for the key
+};
+
+const LookupCase kLookups[] = {
+    {"ExeName;Viewer.exe", "ExeName", "Viewer.exe"},
+    {"ExeName;Viewer.exe", "exename", nullptr},
+    {"ExeName;Viewer.exe", "EXENAME", nullptr},
+    {"ExeName;Viewer.exe", "ExeNam", nullptr},
+    {"ExeName;Viewer.exe", "ExeName ", nullptr},
+    {"ExeName;Viewer.exe", "", nullptr},
+    {"ExeName;Viewer.exe", "Viewer.exe", nullptr},  // only keys are compared
+    {"ExeName ;Viewer.exe", "ExeName", nullptr},
+    {"Name;ExeName", "ExeName", nullptr},
+    {"k;", "k", ""},
+    {";", "", ""},
+    {";;;", "", ""},
+    {";a;;b", "", "a"},
+    {"k;1;k;2", "k", "1"},
+    {"a;1;k;2;k;3", "k", "2"},
+    {"K;upper;k;lower", "k", "lower"},
+    {"\xc3\xa9;small", "\xc3\x89", nullptr},  // no folding beyond ASCII either
+    {"\x80;\xff", "\x80", "\xff"},
+    {"k\r;v", "k", nullptr},
+    {"k\t;v", "k\t", "v"},
+};
+
+TEST(EntryLookup, FirstPairWithAnEqualKey) {
+    for (const auto &c : kLookups) {
+        SCOPED_TRACE(std::string("line \"") + c.line + "\" key \"" + c.key + "\"");
+        EntryPtr entry = Parse(c.line);
+        ASSERT_NE(entry, nullptr);
+        const char *value = BlacklistEntry_ValueForKey(entry.get(), c.key);
+        if (c.value == nullptr) {
+            EXPECT_EQ(value, nullptr);
+        } else {
+            ASSERT_NE(value, nullptr);
+            EXPECT_STREQ(value, c.value);
+        }
+    }
+}
+
+// The lookup hands out the record's own string, not a copy.
+TEST(EntryLookup, GivesTheRecordsOwnString) {
+    EntryPtr entry = Parse("a;1;b;2;a;3");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->count, 3);
+    EXPECT_EQ(BlacklistEntry_ValueForKey(entry.get(), "a"), entry->values[0]);
+    EXPECT_EQ(BlacklistEntry_ValueForKey(entry.get(), "b"), entry->values[1]);
+}
+
+TEST(EntryLookup, RecordsWithoutPairs) {
+    EXPECT_EQ(BlacklistEntry_ValueForKey(nullptr, "k"), nullptr);
+    BlacklistEntry empty{0, nullptr, nullptr};
+    EXPECT_EQ(BlacklistEntry_ValueForKey(&empty, ""), nullptr);
+    BlacklistEntry negative{-1, nullptr, nullptr};
+    EXPECT_EQ(BlacklistEntry_ValueForKey(&negative, ""), nullptr);
+    BlacklistEntry_Release(&negative);  // no pass over pairs, no arrays to release
+    EXPECT_EQ(negative.count, 0);
+}
+
+TEST(EntryRelease, LeavesTheEmptyState) {
+    BlacklistEntry *entry = BlacklistEntry_FromLine("ExeName;A.exe;MinVersion;1");
+    ASSERT_NE(entry, nullptr);
+    BlacklistEntry_Release(entry);
+    EXPECT_EQ(entry->count, 0);
+    EXPECT_EQ(entry->keys, nullptr);
+    EXPECT_EQ(entry->values, nullptr);
+    EXPECT_EQ(BlacklistEntry_ValueForKey(entry, "ExeName"), nullptr);
+    BlacklistEntry_Release(entry);  // an empty record releases nothing more
+    std::free(entry);               // the record itself, as the library allocates it
+}
+
+TEST(EntryRelease, NullIsIgnored) {
+    BlacklistEntry_Release(nullptr);
+    BlacklistEntry_Free(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// A copy of the real TavixVersions.dll in a folder of the test's choosing,
+// loaded, with its exports resolved and its C runtime imports counted.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "TavixVersions.h"
+#include "runtime_hooks.h"
+
+namespace tavix::test {
+
+// The exports, as a host that loads the library at run time sees them.
+struct Exports {
+    BlacklistEntry *(*ForKeyWithValue)(const char *key, const char *value) = nullptr;
+    void (*Free)(BlacklistEntry *entry) = nullptr;
+    const char *(*ValueForKey)(const BlacklistEntry *entry, const char *key) = nullptr;
+    bool (*Check)(const wchar_t *path, uint64_t version) = nullptr;
+    const uint64_t *file_version_number = nullptr;
+};
+
+// The DLL that the build made, as a Windows path.
+std::wstring BuiltLibraryPath();
+
+class LibraryCopy {
+public:
+    // Copies the built DLL into `folder` as `file_name` and loads it.
+    explicit LibraryCopy(const std::wstring &folder, std::wstring_view file_name = L"TavixVersions.dll");
+    ~LibraryCopy();
+    LibraryCopy(const LibraryCopy &) = delete;
+    LibraryCopy &operator=(const LibraryCopy &) = delete;
+
+    bool loaded() const { return module_ != nullptr; }
+    HMODULE module() const { return module_; }
+    const Exports &api() const { return api_; }
+    const std::wstring &folder() const { return folder_; }
+    std::wstring ListPath() const { return folder_ + L"\\IncompatibleApps.list"; }
+
+    // The list beside this copy, replaced by `bytes`.
+    void WriteList(std::string_view bytes) const;
+    void RemoveList() const;
+
+private:
+    std::wstring folder_;
+    std::wstring path_;
+    HMODULE module_ = nullptr;
+    Exports api_;
+};
+
+}  // namespace tavix::test
