@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavix {
 
 namespace detail {
@@ -31,9 +35,19 @@ inline size_t FirstMarked(uint64_t mask) { return static_cast<size_t>(__builtin_
 // Offset of the first byte in [p, p + n) equal to `a` or to `b`, or n.
 inline size_t FindEither(const char *p, size_t n, unsigned char a, unsigned char b) {
     using namespace detail;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time where the processor has SSE2, as every x86-64 has.
+    const __m128i wide_a = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i wide_b = _mm_set1_epi8(static_cast<char>(b));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, wide_a), _mm_cmpeq_epi8(bytes, wide_b)));
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
     const uint64_t spread_a = kLowBits * a;
     const uint64_t spread_b = kLowBits * b;
-    size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const uint64_t word = Load(p + i);
         const uint64_t mask = ZeroBytes(word ^ spread_a) | ZeroBytes(word ^ spread_b);

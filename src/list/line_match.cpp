@@ -12,8 +12,14 @@ const char *NextSeparator(const char *from, const char *end) {
     return from + FindByte(from, static_cast<size_t>(end - from), kSeparator);
 }
 
+// Compared here rather than with memcmp: the strings are short, and a call
+// into the C runtime for each line costs as much as the rest of the check.
 bool Equals(const char *from, const char *to, ByteView text) {
-    return static_cast<size_t>(to - from) == text.size && std::memcmp(from, text.data, text.size) == 0;
+    if (static_cast<size_t>(to - from) != text.size) return false;
+    for (size_t i = 0; i < text.size; ++i) {
+        if (from[i] != text.data[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
