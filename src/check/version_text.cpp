@@ -30,7 +30,9 @@ uint64_t ParseVersionText(const char *text) {
         if (number >> 60 != 0) overflow = true;
         number = number << 4 | static_cast<uint64_t>(digit);
     }
-    if (overflow) number = UINT64_MAX;
+    // A number past 64 bits reads as all ones, whatever its sign, as the
+    // standard library's unsigned conversions saturate.
+    if (overflow) return UINT64_MAX;
     return negative ? 0 - number : number;
 }
 

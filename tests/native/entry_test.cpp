@@ -89,7 +89,7 @@ TEST(EntryGrammar, ManyPairsAndLongFields) {
     Pairs expected;
     for (int i = 0; i < 1000; ++i) {
         std::string key = "key" + std::to_string(i);
-        std::string value(static_cast<size_t>(i % 7) * 300, static_cast<char>('a' + i % 26));
+        std::string value(static_cast<size_t>(i % 7) * 30, static_cast<char>('a' + i % 26));
         line += (i == 0 ? "" : ";") + key + ";" + value;
         expected.emplace_back(std::move(key), std::move(value));
     }

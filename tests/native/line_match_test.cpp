@@ -104,7 +104,12 @@ TEST(LineMatch, AgreesWithTheParserOnRandomLines) {
         std::vector<std::pair<std::string, std::string>> searches;
         for (int i = 0; i < 4; ++i) searches.emplace_back(text(2, false), text(2, false));
         std::vector<std::string> fields{""};
-        for (char c : line) c == ';' ? fields.emplace_back() : fields.back().push_back(c);
+        for (char c : line) {
+            if (c == ';')
+                fields.emplace_back();
+            else
+                fields.back().push_back(c);
+        }
         for (size_t i = 0; i + 1 < fields.size(); ++i) searches.emplace_back(fields[i], fields[i + 1]);
 
         for (const auto &[key, value] : searches) {

@@ -70,7 +70,7 @@ const ParseCase kParses[] = {
     {"10000000000000000", kAllOnes},  // 17 significant digits saturate
     {"123456789abcdef012", kAllOnes},
     {"ffffffffffffffff0", kAllOnes},
-    {"-10000000000000000", 1},  // saturated first, then negated
+    {"-10000000000000000", kAllOnes},  // saturated, the sign ignored
 };
 
 TEST(VersionText, ReadsAsTheConversionDoes) {

@@ -1,0 +1,165 @@
+// The search over a whole list delivered in chunks the fuzzer chooses, against
+// a plain reading of the same bytes: split at line feeds, cut at NUL bytes,
+// parse each line, first match.
+//
+// Input: four bytes of settings, then the list.
+//   0: chunk sizes: the high bit delivers as much as fits at once, otherwise
+//      each read delivers from 1 up to 1 + the low seven bits, varying.
+//   1: what is searched: "ExeName" for "A.exe", "k" for "v", the empty key for
+//      the empty value, or a pair of fields from one of the list's own lines.
+//   2: 0, or a read error at that share of the list (255: at its end).
+//   3: below 128 no limit on lines; from 128 a limit of 4 * (byte - 128).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry.h"
+#include "fuzz_check.h"
+#include "list_search.h"
+
+namespace {
+
+constexpr size_t kNoError = SIZE_MAX;
+
+struct ChunkedSource {
+    std::string_view bytes;
+    bool whole = false;
+    size_t max_chunk = 1;
+    uint32_t random = 1;
+    size_t fail_at = kNoError;
+    size_t offset = 0;
+
+    static size_t Read(void *self, char *into, size_t capacity, bool *failed) {
+        auto &s = *static_cast<ChunkedSource *>(self);
+        if (s.offset == s.fail_at) {
+            *failed = true;
+            return 0;
+        }
+        size_t n = s.whole ? capacity : 1 + s.NextRandom() % s.max_chunk;
+        const size_t end = s.fail_at < s.bytes.size() ? s.fail_at : s.bytes.size();
+        if (n > capacity) n = capacity;
+        if (n > end - s.offset) n = end - s.offset;
+        std::memcpy(into, s.bytes.data() + s.offset, n);
+        s.offset += n;
+        return n;
+    }
+
+    uint32_t NextRandom() {  // xorshift: cheap, and the same for the same input
+        random ^= random << 13;
+        random ^= random >> 17;
+        random ^= random << 5;
+        return random;
+    }
+};
+
+struct Line {
+    size_t length;         // every byte up to the line feed
+    std::string text;      // up to the first NUL
+    bool complete;         // delivered whole before any read error
+};
+
+std::vector<Line> SplitList(std::string_view list, size_t fail_at) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find('\n', start);
+        const bool has_feed = end != std::string_view::npos;
+        if (!has_feed) end = list.size();
+        const std::string_view raw = list.substr(start, end - start);
+        const bool complete = fail_at == kNoError || (has_feed && end < fail_at);
+        lines.push_back({raw.size(), std::string(raw.substr(0, raw.find('\0'))), complete});
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> FieldsOf(const std::string &text) {
+    std::vector<std::string> fields{""};
+    for (char c : text) {
+        if (c == ';')
+            fields.emplace_back();
+        else
+            fields.back().push_back(c);
+    }
+    return fields;
+}
+
+bool SameEntry(const BlacklistEntry *a, const BlacklistEntry *b) {
+    if (a->count != b->count) return false;
+    for (int32_t i = 0; i < a->count; ++i) {
+        if (std::strcmp(a->keys[i], b->keys[i]) != 0 || std::strcmp(a->values[i], b->values[i]) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size < 4) return 0;
+    const std::string_view list(reinterpret_cast<const char *>(data) + 4, size - 4);
+
+    ChunkedSource source{list};
+    source.whole = (data[0] & 0x80) != 0;
+    source.max_chunk = 1 + (data[0] & 0x7f);
+    source.random = 0x9e3779b9u ^ data[0];
+    if (data[2] != 0) source.fail_at = list.size() * (data[2] - 1u) / 254u;
+    const size_t max_line = data[3] < 128 ? tavix::kMaxLineLength : 4u * (data[3] - 128u);
+
+    const std::vector<Line> lines = SplitList(list, source.fail_at);
+    std::string key, value;
+    switch (data[1] % 4) {
+        case 0: key = "ExeName", value = "A.exe"; break;
+        case 1: key = "k", value = "v"; break;
+        case 2: break;
+        default:
+            if (!lines.empty()) {
+                const std::vector<std::string> fields = FieldsOf(lines[(data[1] / 4u) % lines.size()].text);
+                const size_t pick = (data[1] / 4u) % fields.size();
+                key = fields[pick];
+                value = pick + 1 < fields.size() ? fields[pick + 1] : "";
+            }
+    }
+
+    // The plain reading.
+    tavix::SearchResult expected = tavix::SearchResult::kNotFound;
+    BlacklistEntry *expected_entry = nullptr;
+    size_t expected_number = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].complete || lines[i].length > max_line) {
+            expected = tavix::SearchResult::kFailed;
+            break;
+        }
+        BlacklistEntry *entry = BlacklistEntry_FromLine(lines[i].text.c_str());
+        const char *found = BlacklistEntry_ValueForKey(entry, key.c_str());
+        if (found != nullptr && std::strcmp(found, value.c_str()) == 0) {
+            expected = tavix::SearchResult::kFound;
+            expected_entry = entry;
+            expected_number = i + 1;
+            break;
+        }
+        BlacklistEntry_Free(entry);
+    }
+    // An error at the very end of the list, after its last line feed.
+    if (expected == tavix::SearchResult::kNotFound && source.fail_at != kNoError) {
+        expected = tavix::SearchResult::kFailed;
+    }
+
+    BlacklistEntry *entry = nullptr;
+    size_t number = 0;
+    const tavix::SearchResult result =
+        tavix::SearchList(&source, ChunkedSource::Read, key.c_str(), value.c_str(), &entry, max_line, &number);
+    FUZZ_CHECK(result == expected);
+    if (result == tavix::SearchResult::kFound) {
+        FUZZ_CHECK(entry != nullptr);
+        FUZZ_CHECK(number == expected_number);
+        FUZZ_CHECK(SameEntry(entry, expected_entry));
+    } else {
+        FUZZ_CHECK(entry == nullptr);
+    }
+    BlacklistEntry_Free(entry);
+    BlacklistEntry_Free(expected_entry);
+    return 0;
+}
