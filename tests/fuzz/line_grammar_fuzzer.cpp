@@ -13,6 +13,7 @@
 #include "entry.h"
 #include "fuzz_check.h"
 #include "line_match.h"
+#include "split_fields.h"
 
 namespace {
 
@@ -44,13 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string key(TakePart(rest));
     const std::string value(TakePart(rest));
 
-    std::vector<std::string> fields{""};
-    for (char c : line) {
-        if (c == ';')
-            fields.emplace_back();
-        else
-            fields.back().push_back(c);
-    }
+    const std::vector<std::string> fields = tavix::test::SplitFields(line);
 
     BlacklistEntry *entry = BlacklistEntry_FromLine(line.c_str());
     if (fields.size() % 2 != 0) {

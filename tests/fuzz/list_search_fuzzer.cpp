@@ -19,6 +19,7 @@
 #include "entry.h"
 #include "fuzz_check.h"
 #include "list_search.h"
+#include "split_fields.h"
 
 namespace {
 
@@ -76,16 +77,6 @@ std::vector<Line> SplitList(std::string_view list, size_t fail_at) {
     return lines;
 }
 
-std::vector<std::string> FieldsOf(const std::string &text) {
-    std::vector<std::string> fields{""};
-    for (char c : text) {
-        if (c == ';')
-            fields.emplace_back();
-        else
-            fields.back().push_back(c);
-    }
-    return fields;
-}
 
 bool SameEntry(const BlacklistEntry *a, const BlacklistEntry *b) {
     if (a->count != b->count) return false;
@@ -116,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 2: break;
         default:
             if (!lines.empty()) {
-                const std::vector<std::string> fields = FieldsOf(lines[(data[1] / 4u) % lines.size()].text);
+                const std::vector<std::string> fields = tavix::test::SplitFields(lines[(data[1] / 4u) % lines.size()].text);
                 const size_t pick = (data[1] / 4u) % fields.size();
                 key = fields[pick];
                 value = pick + 1 < fields.size() ? fields[pick + 1] : "";

@@ -10,6 +10,7 @@
 
 #include "entry.h"
 #include "line_match.h"
+#include "split_fields.h"
 
 namespace {
 
@@ -103,13 +104,7 @@ TEST(LineMatch, AgreesWithTheParserOnRandomLines) {
         const std::string line = text(14, true);
         std::vector<std::pair<std::string, std::string>> searches;
         for (int i = 0; i < 4; ++i) searches.emplace_back(text(2, false), text(2, false));
-        std::vector<std::string> fields{""};
-        for (char c : line) {
-            if (c == ';')
-                fields.emplace_back();
-            else
-                fields.back().push_back(c);
-        }
+        const std::vector<std::string> fields = tavix::test::SplitFields(line);
         for (size_t i = 0; i + 1 < fields.size(); ++i) searches.emplace_back(fields[i], fields[i + 1]);
 
         for (const auto &[key, value] : searches) {
