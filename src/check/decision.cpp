@@ -6,7 +6,7 @@
 #include "TavixVersions.h"
 #include "entry.h"
 #include "identity.h"
-#include "list_file.h"
+#include "find_entry.h"
 #include "version_text.h"
 
 extern "C" bool CheckCompatibilityOfApplication(const wchar_t *path, uint64_t version) {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "TavixVersions.h"
-#include "list_file.h"
+#include "find_entry.h"
 
 // Read-only data: the sentinel that asks for the version to be read from the
 // executable. No code of the library reads this object; it compares with

@@ -1,27 +1,33 @@
 #include "list_file.h"
 
-#include <windows.h>
-
-#include <cstdio>
+#include <cerrno>
 #include <cwchar>
 
-#include "list_search.h"
-#include "module_handle.h"
-
+namespace tavix {
 namespace {
 
-constexpr DWORD kPathRoom = MAX_PATH;  // wide characters, terminator included
 constexpr size_t kNameLength = sizeof kListFileName / sizeof kListFileName[0] - 1;
-// The folder's last backslash lies at this position or later: a library
-// directly in the root of a drive ("C:\") finds no list.
 constexpr size_t kFirstFolderEnd = 3;
 
-// The list's full path in `path`, from the library's own path. False when the
-// platform gives no path, cuts it short, or it has no folder far enough in.
-bool BuildListPath(wchar_t (&path)[kPathRoom]) {
+}  // namespace
+
+errno_t OpenListFile(const wchar_t *path, FILE **file) {
+    *file = nullptr;
+    const errno_t failure = _wfopen_s(file, path, L"rt");
+    if (failure == 0 && *file == nullptr) return EINVAL;
+    return failure;
+}
+
+size_t ReadListFile(void *source, char *into, size_t capacity, bool *failed) {
+    auto *file = static_cast<FILE *>(source);
+    const size_t got = std::fread(into, 1, capacity, file);
+    if (got < capacity && std::ferror(file)) *failed = true;
+    return got;
+}
+
+bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]) {
     wchar_t module_path[kPathRoom] = {};
-    const DWORD length = GetModuleFileNameW(LibraryModule(), module_path, kPathRoom);
-    // A result that fills the whole room is a path cut short.
+    const DWORD length = GetModuleFileNameW(module, module_path, kPathRoom);
     if (length < kFirstFolderEnd || length >= kPathRoom) return false;
 
     size_t folder_end = length;
@@ -35,23 +41,13 @@ bool BuildListPath(wchar_t (&path)[kPathRoom]) {
     return true;
 }
 
-size_t ReadFromFile(void *source, char *into, size_t capacity, bool *failed) {
-    auto *file = static_cast<FILE *>(source);
-    const size_t got = std::fread(into, 1, capacity, file);
-    if (got < capacity && std::ferror(file)) *failed = true;
-    return got;
-}
-
-}  // namespace
-
-bool FindBlacklistEntry(BlacklistEntry **out, const char *key, const char *value) {
-    wchar_t list_path[kPathRoom] = {};
-    if (!BuildListPath(list_path)) return false;
-
+SearchResult SearchListFile(const wchar_t *path, const char *key, const char *value, BlacklistEntry **out,
+                            size_t *line_number) {
     FILE *file = nullptr;
-    // Text mode: CR LF reads as LF and a byte 0x1A ends the list.
-    if (_wfopen_s(&file, list_path, L"rt") != 0 || file == nullptr) return false;
-    const tavix::SearchResult result = tavix::SearchList(file, ReadFromFile, key, value, out);
+    if (OpenListFile(path, &file) != 0) return SearchResult::kFailed;
+    const SearchResult result = SearchList(file, ReadListFile, key, value, out, kMaxLineLength, line_number);
     std::fclose(file);
-    return result != tavix::SearchResult::kFailed;
+    return result;
 }
+
+}  // namespace tavix

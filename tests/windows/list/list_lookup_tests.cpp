@@ -154,6 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(300000, 'x'), Pairs{{"ExeName", std::string(300000, 'x')}}},
         LookupCase{"after_a_long_line", "ExeName;" + std::string(300000, 'x') + "\r\nExeName;B.exe\r\n", "ExeName",
                    "B.exe", Pairs{{"ExeName", "B.exe"}}},
+        // A 0x1A that a read of a few bytes meets, behind a line that nearly
+        // fills the reader's buffer, still ends the list.
+        LookupCase{"1a_after_a_long_line",
+                   "A;1\n" "Y;" + std::string(65600, 'y') + "\n\x1a" + std::string(5000, 'z') + "\nExeName;B.exe\n",
+                   "ExeName", "B.exe", std::nullopt},
         [] {
             // CR LF pairs fall on every block boundary somewhere in 200,000 lines.
             std::string list;

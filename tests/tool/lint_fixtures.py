@@ -1,0 +1,90 @@
+"""Lists for the lint, written line by line with what lint must find on each.
+
+Each list is a sequence of (bytes of one line with its line end, findings),
+where findings are (severity, rule) in the order lint reports them. The line
+numbers follow from the position in the sequence.
+"""
+
+# One line for each kind of finding, and lines that must pass.
+EVERY_FINDING = [
+    (b"\xef\xbb\xbfExeName;First.exe\r\n",
+     [("error", "byte-order-mark"), ("warning", "key-spelling"), ("warning", "no-exename")]),
+    (b"\r\n", []),
+    (b"# the list has no comments\n", [("error", "odd-fields")]),
+    (b"a;b;c\n", [("error", "odd-fields")]),
+    (b"Product;Tool;MinVersion;5\n", [("warning", "no-exename")]),
+    (b"ExeName;A.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\r\n", []),
+    (b"ExeName;A.exe;MinVersion;0001000300000000\n", [("error", "shadowed")]),
+    # The same bounds, written otherwise: a duplicate.
+    (b"ExeName;A.exe;MaxVersion;0x00010005ffffffff;MinVersion;  0001000200000000\n", [("warning", "shadowed")]),
+    (b"ExeName;B.exe;ExeName;C.exe;Note;1;Note;2;MinVersion;1;MinVersion;01\n",
+     [("error", "repeated-key"), ("warning", "repeated-key"), ("warning", "repeated-key")]),
+    (b"ExeName;D.exe;MinVersion;xyz;MaxVersion;\n", [("error", "bound-unreadable"), ("error", "bound-unreadable")]),
+    (b"ExeName;E.exe;MinVersion;10001000200000000;MaxVersion;-1\n",
+     [("error", "bound-too-long"), ("error", "bound-sign")]),
+    # Seventeen digits of which sixteen count: read as written.
+    (b"ExeName;E2.exe;MinVersion;00001000200000000\n", []),
+    (b"ExeName;F.exe;MinVersion;1.2.3.4;MaxVersion;12zz\n", [("error", "bound-trailing"), ("error", "bound-trailing")]),
+    (b"ExeName;G.exe;MinVersion;0002000000000000;MaxVersion;0001000000000000 \n",
+     [("warning", "bound-trailing"), ("error", "min-above-max")]),
+    (b"ExeName;H.exe\x00;MinVersion;5\n", [("error", "nul-byte")]),
+    (b"ExeName;I.exe\r\r\n", [("warning", "stray-cr"), ("error", "exename-spaces")]),
+    (b"ExeName; J.exe \n", [("error", "exename-spaces")]),
+    (b"ExeName;Tools\\K.exe\n", [("error", "exename-backslash")]),
+    (b"exename;L.exe;MinVersion ;1\n",
+     [("warning", "key-spelling"), ("warning", "key-spelling"), ("warning", "no-exename")]),
+    (b"ExeName;\n", [("warning", "exename-empty")]),
+    (b"ExeName;Pr\xfcfung.exe\n", [("error", "exename-encoding")]),
+    (b"ExeName;Caf\xc3\xa9.exe;Note;\xe2\x80\x8b\tsee \"x\"\n", []),
+    # Everything after the 0x1A is ignored: the rest of this line and the next.
+    (b"ExeName;N.exe\x1a;MinVersion;1\nExeName;O.exe\n", [("error", "end-mark")]),
+]
+
+# Lines that the library reads as they are written: no findings at all.
+CLEAN = [
+    (b"ExeName;Viewer.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\r\n", []),
+    (b"\r\n", []),
+    (b"\n", []),
+    (b"ExeName;Editor.exe\n", []),
+    (b"ExeName;Tool.exe;MinVersion;0x0001000000000000;Vendor;Tavix\n", []),
+    (b"ExeName;Caf\xc3\xa9.exe;MaxVersion;  1FFFF\n", []),
+    (b"ExeName;C:/Tools/Last.exe;MinVersion;+1\x1a", []),  # a closing 0x1A hides nothing
+]
+
+# Findings that change no answer: the exit status stays 0.
+WARNINGS_ONLY = [
+    (b"Product;Tool\n", [("warning", "no-exename")]),
+    (b"ExeName;A.exe;MaxVersion;5\n", []),
+    (b"ExeName;A.exe;MaxVersion;0005\n", [("warning", "shadowed")]),
+]
+
+# A CR LF split across the 64 KiB blocks in which the lint reads the file is
+# still a line end; a CR as the last byte is not.
+_LONG_VALUE = b"x" * (65536 - len(b"ExeName;") - 1)
+SPLIT_LINE_END = [
+    (b"ExeName;" + _LONG_VALUE + b"\r\n", []),
+    (b"ExeName;B.exe\r", [("warning", "stray-cr"), ("error", "exename-spaces")]),
+]
+
+# Every byte value in one "ExeName" value (the line end, the separator and
+# 0x1A apart), which the findings quote.
+EVERY_BYTE = [
+    (b"ExeName;" + bytes(b for b in range(1, 256) if b not in (0x0A, 0x0D, 0x3B, 0x1A)) + b"\n",
+     [("error", "exename-encoding"), ("error", "exename-backslash")]),
+]
+
+UTF16 = [
+    ("ExeName;A.exe\r\n".encode("utf-16"), None),  # the findings are checked by rule only
+]
+
+
+def list_bytes(lines):
+    return b"".join(line for line, _ in lines)
+
+
+def expected_findings(lines):
+    """[(line number, severity, rule)] in report order."""
+    found = []
+    for number, (_, findings) in enumerate(lines, start=1):
+        found.extend((number, severity, rule) for severity, rule in findings or [])
+    return found

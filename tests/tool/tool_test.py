@@ -1,0 +1,490 @@
+#!/usr/bin/python3
+"""Runs the list tool as people run it, one group of cases at a time.
+
+    tool_test.py GROUP --tool PATH [--wine WRAPPER --library DLL --samples DIR
+                                    --fake-library ANSWER=DLL ...]
+    tool_test.py write-expected --tool PATH [--wine WRAPPER]
+
+GROUP is check, version, encode, usage or lint. With --wine, PATH is
+tavixlist.exe and runs under Wine; without, it is the native tavixlist, which
+offers lint and encode only. The lint of both builds must print exactly
+lint_expected.txt for the list that has every kind of finding.
+write-expected writes that file anew from the given tool.
+
+Each failing case is printed; the exit status is 1 when any failed.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+
+import lint_fixtures as fixtures  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXPECTED_LINT = os.path.join(HERE, "lint_expected.txt")
+EVERY_FINDING_NAME = "every-finding.list"
+
+RANGE_LIST = b"ExeName;InRange.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\n" \
+             b"ExeName;Later.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\n" \
+             b"ExeName;NoVersion.exe;MinVersion;0009000000000000\n" \
+             b"ExeName;AllOnes.exe;MaxVersion;0\n"
+
+
+class Tool:
+    def __init__(self, path, wine):
+        self.path = path
+        self.wine = wine
+
+    def host_path(self, path):
+        """A path of this machine as the tool takes it (Wine shows / as Z:)."""
+        path = os.path.abspath(path)
+        return "Z:" + path.replace("/", "\\") if self.wine else path
+
+    def run(self, arguments, cwd=None, program=None):
+        command = ([self.wine] if self.wine else []) + [program or self.path] + list(arguments)
+        # Wine takes the command line in the locale's encoding: UTF-8 here.
+        env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=300)
+        # Wine's console may turn "\n" into "\r\n".
+        out = done.stdout.replace(b"\r\n", b"\n")
+        err = done.stderr.replace(b"\r\n", b"\n")
+        return done.returncode, out, err
+
+
+class Results:
+    def __init__(self):
+        self.failures = 0
+        self.cases = 0
+
+    def check(self, name, ok, detail=""):
+        self.cases += 1
+        if not ok:
+            self.failures += 1
+            print(f"FAIL {name}\n{detail}\n")
+
+    def expect_run(self, name, outcome, code, out=(), err=(), out_absent=()):
+        """Exit status, substrings of standard output and error, all UTF-8."""
+        rc, stdout, stderr = outcome
+        problems = []
+        try:
+            text_out = stdout.decode("utf-8")
+            text_err = stderr.decode("utf-8")
+        except UnicodeDecodeError as error:
+            self.check(name, False, f"output is not UTF-8: {error}")
+            return
+        if rc != code:
+            problems.append(f"exit status {rc}, expected {code}")
+        problems += [f"no {s!r} in standard output" for s in out if s not in text_out]
+        problems += [f"no {s!r} in standard error" for s in err if s not in text_err]
+        problems += [f"{s!r} in standard output" for s in out_absent if s in text_out]
+        detail = "\n".join(problems) + f"\n--- stdout\n{text_out}--- stderr\n{text_err}"
+        self.check(name, not problems, detail)
+
+
+def write(path, data):
+    with open(path, "wb") as file:
+        file.write(data)
+
+
+# ---------------------------------------------------------------------------
+# check
+
+def check_cases(samples, host):
+    """(name, PATH as given, extra arguments, list bytes, exit status, expected in stdout)."""
+    def app(name):
+        return host(os.path.join(samples, name))
+
+    in_range = app("InRange.exe")
+    return [
+        ("read version, inside the range", in_range, [], RANGE_LIST, 0,
+         ["answer: compatible\n", "reason: inside the range: 1.2.3.4 lies from 1.2.0.0 to 1.5.65535.65535",
+          "version: 1.2.3.4 (0001000200030004), read from the file\n", 'name: "InRange.exe"',
+          'line 1: "ExeName;InRange.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF"',
+          'MinVersion: "0001000200000000", read as 0001000200000000 (1.2.0.0)']),
+        ("read version, above MaxVersion", app("Later.exe"), [], RANGE_LIST, 1,
+         ["answer: incompatible\n", 'reason: above "MaxVersion": 2.0.0.0 is above "MaxVersion" 1.5.65535.65535',
+          "version: 2.0.0.0 (0002000000000000), read from the file", "line 2: "]),
+        ("dotted version below MinVersion", in_range, ["--version", "1.1.65535.65535"], RANGE_LIST, 1,
+         ['reason: below "MinVersion": 1.1.65535.65535 is below "MinVersion" 1.2.0.0',
+          "version: 1.1.65535.65535 (00010001FFFFFFFF), given"]),
+        ("hex version equal to MinVersion", in_range, ["--version", "0001000200000000"], RANGE_LIST, 0,
+         ["reason: inside the range", "version: 1.2.0.0 (0001000200000000), given"]),
+        ("0x version equal to MaxVersion", in_range, ["--version=0x00010005ffffffff"], RANGE_LIST, 0,
+         ["reason: inside the range", "version: 1.5.65535.65535 (00010005FFFFFFFF), given"]),
+        ("hex version one above MaxVersion", in_range, ["--version", "1000600000000"], RANGE_LIST, 1,
+         ['reason: above "MaxVersion"', "version: 1.6.0.0 (0001000600000000), given"]),
+        ("all ones asks for the file's version", in_range, ["--version", "65535.65535.65535.65535"], RANGE_LIST, 0,
+         ["reason: inside the range",
+          "version: 1.2.3.4 (0001000200030004), read from the file: the given version 65535.65535.65535.65535 "
+          "(FFFFFFFFFFFFFFFF) asks the library to read it"]),
+        ("all ones in hex, file out of range", app("Later.exe"), ["--version", "FFFFFFFFFFFFFFFF"], RANGE_LIST, 1,
+         ['reason: above "MaxVersion"', "read from the file: the given version"]),
+        ("listed without bounds", in_range, [], b"ExeName;InRange.exe;Vendor;Tavix\n", 0,
+         ['reason: no bounds: the line gives neither "MinVersion" nor "MaxVersion"', "MinVersion: none",
+          "MaxVersion: none"]),
+        ("not listed", in_range, [], b"ExeName;Other.exe\nExeName;inrange.exe;MaxVersion;0\n", 0,
+         ['reason: not listed: no line of the list has "ExeName" "InRange.exe"']),
+        ("no version resource, listed with bounds", app("NoVersion.exe"), [], RANGE_LIST, 0,
+         ["reason: no version resource: the file gives no version", "version: none read from the file"]),
+        ("a version of all ones counts as none", app("AllOnes.exe"), [], RANGE_LIST, 0,
+         ["reason: no version resource"]),
+        ("all ones given and none in the file", app("NoVersion.exe"), ["--version", "65535.65535.65535.65535"],
+         RANGE_LIST, 0,
+         ["reason: no version resource", "asks the library to read it from the file, and it gives none"]),
+        ("no such file, version to be read", app("Missing.exe"), [], RANGE_LIST, 0,
+         ["reason: no version resource: there is no such file"]),
+        ("no such file, version given: the name decides", host(os.path.join(samples, "gone", "Later.exe")),
+         ["--version", "9.0.0.0"], RANGE_LIST, 1, ['reason: above "MaxVersion"']),
+        ("the first line decides; CR LF and empty lines count as lines", in_range, [],
+         b"\r\n\r\nExeName;InRange.exe;MaxVersion;0001000100000000\r\nExeName;InRange.exe\r\n", 1,
+         ['reason: above "MaxVersion"', 'line 3: "ExeName;InRange.exe;MaxVersion;0001000100000000"\n']),
+        ("a NUL byte ends the line's text", in_range, [],
+         b"ExeName;InRange.exe;MaxVersion;1\x00FFFFFFFFFFFFFFFF\n", 1,
+         ['line 1: "ExeName;InRange.exe;MaxVersion;1"\n', 'MaxVersion: "1", read as 0000000000000001']),
+        ("a byte 0x1A ends the list", in_range, [], b"ExeName;Other.exe\n\x1aExeName;InRange.exe;MaxVersion;0\n", 0,
+         ["reason: not listed"]),
+        ("a stray CR stays in the value", in_range, [], b"ExeName;InRange.exe\r\r\n", 0,
+         ["reason: not listed"]),
+        ("an unreadable MaxVersion reads as 0", in_range, ["--version", "0.0.0.1"],
+         b"ExeName;InRange.exe;MaxVersion;v2\n", 1,
+         ['reason: above "MaxVersion": 0.0.0.1 is above "MaxVersion" 0.0.0.0',
+          'MaxVersion: "v2", read as 0000000000000000']),
+        ("an unreadable MaxVersion lets 0.0.0.0 pass", in_range, ["--version", "0"],
+         b"ExeName;InRange.exe;MaxVersion;v2\n", 0, ["reason: inside the range"]),
+        ("MinVersion above MaxVersion", in_range, [],
+         b"ExeName;InRange.exe;MinVersion;0002000000000000;MaxVersion;0001000000000000\n", 1,
+         ['reason: below "MinVersion"']),
+        ("forward slashes: the whole path is the name", in_range.replace("\\", "/"), ["--version", "1.2.3.4"],
+         RANGE_LIST, 0, ["reason: not listed", "note: only a backslash separates folders"]),
+        ("a trailing backslash gives the empty name", host(samples) + "\\", ["--version", "1.2.3.4"],
+         b"ExeName;Other.exe\nExeName;\n", 0, ['name: ""', "reason: no bounds", "line 2: "]),
+    ]
+
+
+def run_check(tool, args, results, work):
+    samples = args.samples
+    list_file = os.path.join(work, "cases.list")
+    for name, path, extra, list_data, code, out in check_cases(samples, tool.host_path):
+        write(list_file, list_data)
+        outcome = tool.run(["check", path, "--list", tool.host_path(list_file)] + extra)
+        results.expect_run("check: " + name, outcome, code, out + ["file: " + path + "\n"])
+
+    # A name beyond ASCII: é is two bytes of UTF-8, the emoji four.
+    unicode_name = "Prüfé\U0001F600.exe"
+    unicode_folder = os.path.join(work, "Ordner-ü")
+    os.mkdir(unicode_folder)
+    unicode_app = os.path.join(unicode_folder, unicode_name)
+    unicode_list = os.path.join(unicode_folder, "Liste-ß.list")
+    shutil.copy(os.path.join(samples, "InRange.exe"), unicode_app)
+    write(unicode_list, ("ExeName;" + unicode_name + ";MaxVersion;0001000200030003\n").encode("utf-8"))
+    outcome = tool.run(["check", tool.host_path(unicode_app), "--list", tool.host_path(unicode_list)])
+    results.expect_run("check: names beyond ASCII", outcome, 1,
+                       ['reason: above "MaxVersion"', f'name: "{unicode_name}"', "file: " + tool.host_path(unicode_app),
+                        "version: 1.2.3.4 (0001000200030004), read from the file",
+                        "list: " + tool.host_path(unicode_list)])
+
+    # The library beside the tool, with the list beside it, and without one.
+    beside = os.path.join(work, "beside")
+    os.mkdir(beside)
+    program = os.path.join(beside, "tavixlist.exe")
+    shutil.copy(tool.path, program)
+    shutil.copy(args.library, os.path.join(beside, "TavixVersions.dll"))
+    target = tool.host_path(os.path.join(samples, "Later.exe"))
+    outcome = tool.run(["check", target], program=program)
+    results.expect_run("check: no list beside the library", outcome, 0,
+                       ["reason: no list: " + tool.host_path(os.path.join(beside, "IncompatibleApps.list"))])
+    write(os.path.join(beside, "IncompatibleApps.list"), RANGE_LIST)
+    outcome = tool.run(["check", target], program=program)
+    results.expect_run("check: the list beside the library", outcome, 1,
+                       ['reason: above "MaxVersion"',
+                        "list: " + tool.host_path(os.path.join(beside, "IncompatibleApps.list"))])
+
+    alone = os.path.join(work, "alone")
+    os.mkdir(alone)
+    shutil.copy(tool.path, os.path.join(alone, "tavixlist.exe"))
+    outcome = tool.run(["check", target], program=os.path.join(alone, "tavixlist.exe"))
+    results.expect_run("check: no library beside the tool", outcome, 2, err=["cannot load", "TavixVersions.dll"])
+
+    # --list leaves nothing behind in the temporary folder.
+    temp = os.path.join(os.path.dirname(tool.wine), "wineprefix", "drive_c", "users")
+    before = leftovers(temp)
+    tool.run(["check", target, "--list", tool.host_path(list_file)])
+    results.check("check: --list removes its temporary folder", leftovers(temp) == before,
+                  f"left behind: {sorted(leftovers(temp) - before)}")
+
+    outcome = tool.run(["check", target, "--list", tool.host_path(os.path.join(work, "missing.list"))])
+    results.expect_run("check: a list that cannot be read", outcome, 2, err=["cannot read the list"])
+
+    # A library that answers otherwise than its list says is caught.
+    for answer, fake in args.fake_library:
+        folder = os.path.join(work, "fake_" + answer)
+        os.mkdir(folder)
+        program = os.path.join(folder, "tavixlist.exe")
+        shutil.copy(tool.path, program)
+        shutil.copy(fake, os.path.join(folder, "TavixVersions.dll"))
+        write(os.path.join(folder, "IncompatibleApps.list"), RANGE_LIST)
+        outcome = tool.run(["check", tool.host_path(os.path.join(samples, "InRange.exe"))], program=program)
+        results.expect_run(f"check: a library that answers {answer}", outcome, 2,
+                           err=[f"TavixVersions.dll answered {answer}", "do not agree",
+                                "answer: compatible", "reason: inside the range"],
+                           out_absent=["answer:"])
+
+
+def leftovers(users):
+    found = set()
+    for root, folders, _ in os.walk(users):
+        found.update(os.path.join(root, f) for f in folders if f.startswith("tavixlist-"))
+    return found
+
+
+# ---------------------------------------------------------------------------
+# version and encode
+
+def run_version(tool, args, results, work):
+    samples = args.samples
+    cases = [
+        ("file version, not product version", "InRange.exe", 0,
+         ["file version: 1.2.3.4\n", "packed hex: 0001000200030004\n"], []),
+        ("a library's version", "SampleLib.dll", 0, ["file version: 3.4.5.6\n", "packed hex: 0003000400050006\n"], []),
+        ("no version resource", "NoVersion.exe", 1, ["no version resource"], []),
+        ("all ones counts as none", "AllOnes.exe", 1, ["no version resource"], []),
+        ("no such file", "Missing.exe", 2, [], ["cannot find"]),
+    ]
+    for name, file, code, out, err in cases:
+        outcome = tool.run(["version", tool.host_path(os.path.join(samples, file))])
+        results.expect_run("version: " + name, outcome, code, out, err)
+
+
+def run_encode(tool, args, results, work):
+    good = [("1.2.3.4", "0001000200030004"), ("0.0.0.0", "0000000000000000"),
+            ("65535.65535.65535.65535", "FFFFFFFFFFFFFFFF"), ("10.0.19041.1", "000A00004A610001"),
+            ("01.2.3.4", "0001000200030004")]
+    for text, packed in good:
+        results.expect_run("encode " + text, tool.run(["encode", text]), 0, [packed + "\n"])
+    for bad in ["1.2.3", "1.2.3.4.5", "1.2.3.65536", "a.b.c.d", "1..3.4", "1.2.3.-4", "", "0001000200030004"]:
+        results.expect_run(f"encode {bad!r}", tool.run(["encode", bad]), 2, err=["usage: tavixlist encode A.B.C.D"])
+    results.expect_run("encode without a version", tool.run(["encode"]), 2, err=["usage: tavixlist encode"])
+
+
+# ---------------------------------------------------------------------------
+# usage
+
+def run_usage(tool, args, results, work):
+    windows = tool.wine is not None
+    for arguments in (["--help"], ["-h"], ["help"]):
+        results.expect_run(" ".join(arguments), tool.run(arguments), 0,
+                           ["usage: tavixlist COMMAND", "check PATH", "lint FILE", "version PATH", "encode A.B.C.D"])
+    for command in ("check", "lint", "version", "encode"):
+        usage = "usage: tavixlist " + command
+        results.expect_run(command + " --help", tool.run([command, "--help"]), 0, [usage])
+        results.expect_run("help " + command, tool.run(["help", command]), 0, [usage])
+    results.expect_run("lint --help names every rule", tool.run(["lint", "--help"]), 0,
+                       ["odd-fields", "shadowed", "repeated-key", "bound-unreadable", "bound-too-long", "bound-sign",
+                        "bound-trailing", "min-above-max", "byte-order-mark", "end-mark", "nul-byte", "stray-cr",
+                        "exename-spaces", "exename-backslash", "exename-encoding", "exename-empty", "no-exename",
+                        "key-spelling"])
+
+    usage_errors = [
+        ([], "tavixlist: no command given"),
+        (["frobnicate"], "unknown command frobnicate"),
+        (["help", "frobnicate"], "no command frobnicate"),
+        (["lint"], "usage: tavixlist lint FILE"),
+        (["lint", "a.list", "b.list"], "one list FILE at a time"),
+        (["lint", "a.list", "--yaml"], "unknown option --yaml"),
+        (["lint", "a.list", "--json=yes"], "takes no value"),
+        (["encode", "1.2.3.4", "--json"], "unknown option --json"),
+    ]
+    if windows:
+        usage_errors += [
+            (["check"], "no PATH given"),
+            (["check", "a.exe", "b.exe"], "one PATH at a time"),
+            (["check", "a.exe", "--version"], "option --version needs a value"),
+            (["check", "a.exe", "--version", "1.2.3"], "bad version 1.2.3: a dotted version has four parts"),
+            (["check", "a.exe", "--version", "12345678901234567"], "bad version"),
+            (["check", "a.exe", "--version", "0x"], "bad version"),
+            (["check", "a.exe", "--version", "1", "--version", "2"], "option --version is given twice"),
+            (["check", "a.exe", "--bogus"], "unknown option --bogus"),
+            (["version"], "no PATH given"),
+            (["version", "a.exe", "--list", "x"], "unknown option --list"),
+        ]
+    for arguments, message in usage_errors:
+        outcome = tool.run(arguments)
+        results.expect_run("usage error: " + " ".join(arguments), outcome, 2, err=[message, "usage: tavixlist"])
+
+    outcome = tool.run(["lint", os.path.join(work, "missing.list")])
+    results.expect_run("lint: a file that does not exist", outcome, 2, err=["cannot open", "missing.list"])
+    outcome = tool.run(["lint", work])
+    results.expect_run("lint: a folder", outcome, 2, err=["tavixlist lint: cannot"])
+    # A name that starts with a dash, after "--".
+    write(os.path.join(work, "-dash.list"), b"ExeName;A.exe\n")
+    results.expect_run("lint -- -dash.list", tool.run(["lint", "--", "-dash.list"], cwd=work), 0, ["no findings"])
+
+    if not windows:
+        for command in ("check", "version"):
+            results.expect_run(command + " needs Windows", tool.run([command, "a.exe"]), 2,
+                               err=["needs Windows", "tavixlist.exe"])
+        results.expect_run("help says what needs Windows", tool.run(["--help"]), 0, ["need Windows"])
+
+
+# ---------------------------------------------------------------------------
+# lint
+
+def parse_report(text, file):
+    """[(line, severity, rule, message)] of a text report, and its summary line."""
+    findings = []
+    lines = text.splitlines()
+    for line in lines[:-1]:
+        assert line.startswith(file + ":"), line
+        number, severity, rest = line[len(file) + 1:].split(": ", 2)
+        message, rule = rest.rsplit(" [", 1)
+        findings.append((int(number), severity, rule.rstrip("]"), message))
+    return findings, lines[-1] if lines else ""
+
+
+def lint(tool, work, name, data, json_output=False):
+    write(os.path.join(work, name), data)
+    arguments = ["lint", name] + (["--json"] if json_output else [])
+    return tool.run(arguments, cwd=work)
+
+
+def run_lint(tool, args, results, work):
+    # The list with every kind of finding, line by line, and the whole report
+    # exactly as both builds must print it.
+    rc, out, err = lint(tool, work, EVERY_FINDING_NAME, fixtures.list_bytes(fixtures.EVERY_FINDING))
+    text = out.decode("utf-8")
+    findings, summary = parse_report(text, EVERY_FINDING_NAME)
+    expected = fixtures.expected_findings(fixtures.EVERY_FINDING)
+    got = [(number, severity, rule) for number, severity, rule, _ in findings]
+    results.check("lint: every finding, line by line", got == expected and rc == 1,
+                  f"exit status {rc}\n" + "\n".join(
+                      f"{'  ' if g == e else '!='} expected {e}  got {g}" for e, g in zip_longest(expected, got)))
+    with open(EXPECTED_LINT, "rb") as file:
+        wanted = file.read().decode("utf-8")
+    results.check("lint: the report is exactly lint_expected.txt", text == wanted, diff(wanted, text))
+
+    rc, out, err = lint(tool, work, EVERY_FINDING_NAME, fixtures.list_bytes(fixtures.EVERY_FINDING), True)
+    document = parse_json(results, "lint --json: every finding", out)
+    if document is not None:
+        from_json = [(f["line"], f["severity"], f["rule"], f["message"]) for f in document["findings"]]
+        results.check("lint --json: the same findings as the text", rc == 1 and from_json == findings,
+                      f"exit status {rc}\n{from_json}\n{findings}")
+        errors = sum(1 for f in findings if f[1] == "error")
+        results.check("lint --json: counts and summary",
+                      (document["errors"], document["warnings"], document["lines"], document["file"]) ==
+                      (errors, len(findings) - errors, len(fixtures.EVERY_FINDING), EVERY_FINDING_NAME) and
+                      summary == f"{EVERY_FINDING_NAME}: {errors} errors, {len(findings) - errors} warnings "
+                                 f"in {len(fixtures.EVERY_FINDING)} lines",
+                      f"{document['errors']} {document['warnings']} {document['lines']}; {summary}")
+        # The text as the library reads it: up to the NUL byte, without the line end.
+        line14 = [f for f in document["findings"] if f["rule"] == "nul-byte"][0]
+        results.check("lint --json: text stops at the NUL byte",
+                      bytes.fromhex(line14["text_hex"]) == b"ExeName;H.exe" and line14["text"] == "ExeName;H.exe",
+                      str(line14))
+        bom = document["findings"][0]
+        results.check("lint --json: the byte-order mark is in the text",
+                      bom["text_hex"].startswith("EFBBBF") and bom["text"].startswith("\ufeffExeName"), str(bom))
+        latin = [f for f in document["findings"] if f["rule"] == "exename-encoding"][0]
+        results.check("lint --json: a byte that is not UTF-8 is U+FFFD, and exact in text_hex",
+                      latin["text"] == "ExeName;Pr\ufffdfung.exe" and
+                      bytes.fromhex(latin["text_hex"]) == b"ExeName;Pr\xfcfung.exe", str(latin))
+
+    # Every byte value survives the JSON document.
+    line = fixtures.EVERY_BYTE[0][0].rstrip(b"\n")
+    rc, out, err = lint(tool, work, "every-byte.list", fixtures.list_bytes(fixtures.EVERY_BYTE), True)
+    document = parse_json(results, "lint --json: every byte", out)
+    if document is not None:
+        finding = document["findings"][0]
+        results.check("lint --json: every byte, exact and escaped",
+                      rc == 1 and out.isascii() and bytes.fromhex(finding["text_hex"]) == line and
+                      finding["text"] == line.decode("utf-8", errors="replace"), str(finding))
+    rc, out, err = lint(tool, work, "every-byte.list", fixtures.list_bytes(fixtures.EVERY_BYTE))
+    results.expect_run("lint: every byte shown escaped", (rc, out, err), 1,
+                       ['\\x01\\x02', '\\t\\x0B\\x0C\\x0E', '!\\"#', '[\\\\]', '\\x7F\\x80\\x81'])
+
+    simple = [
+        ("clean list", fixtures.CLEAN, 0, f"clean.list: no findings in {len(fixtures.CLEAN)} lines"),
+        ("warnings only", fixtures.WARNINGS_ONLY, 0, "warnings-only.list: 0 errors, 2 warnings in 3 lines"),
+        ("a CR LF across the 64 KiB block edge", fixtures.SPLIT_LINE_END, 1, "1 error, 1 warning in 2 lines"),
+        ("an empty list", [(b"", [])], 0, "empty.list: no findings in 0 lines"),
+    ]
+    names = ["clean.list", "warnings-only.list", "split.list", "empty.list"]
+    for (name, lines, code, summary), file in zip(simple, names):
+        rc, out, err = lint(tool, work, file, fixtures.list_bytes(lines))
+        findings, last = parse_report(out.decode("utf-8"), file)
+        got = [(number, severity, rule) for number, severity, rule, _ in findings]
+        results.check("lint: " + name, rc == code and summary in last and got == fixtures.expected_findings(lines),
+                      f"exit status {rc}, summary {last!r}\n{got}")
+
+    rc, out, err = lint(tool, work, "utf16.list", fixtures.list_bytes(fixtures.UTF16))
+    findings, _ = parse_report(out.decode("utf-8"), "utf16.list")
+    results.check("lint: a UTF-16 list", rc == 1 and findings and findings[0][2] == "byte-order-mark" and
+                  "UTF-16" in findings[0][3] and "nul-byte" in [f[2] for f in findings], out.decode())
+
+    name = "Liste-é\U0001F600.list"
+    rc, out, err = lint(tool, work, name, b"ExeName;A.exe;MaxVersion;x\n")
+    results.expect_run("lint: a file name beyond ASCII", (rc, out, err), 1,
+                       [f"{name}:1: error: the \"MaxVersion\" bound", f"{name}: 1 error, 0 warnings in 1 line"])
+
+    rc, out, err = lint(tool, work, "starts-with-end.list", b"\x1aExeName;A.exe\n")
+    results.expect_run("lint: a list that starts with 0x1A", (rc, out, err), 1,
+                       ["starts-with-end.list:1: error: byte 0x1A", "in 0 lines"])
+
+
+def zip_longest(a, b):
+    length = max(len(a), len(b))
+    return [(a[i] if i < len(a) else None, b[i] if i < len(b) else None) for i in range(length)]
+
+
+def diff(wanted, got):
+    import difflib
+    return "".join(difflib.unified_diff(wanted.splitlines(True), got.splitlines(True), "lint_expected.txt", "tool"))
+
+
+def parse_json(results, name, out):
+    try:
+        return json.loads(out.decode("utf-8"))
+    except (UnicodeDecodeError, json.JSONDecodeError) as error:
+        results.check(name, False, f"not one JSON document: {error}\n{out[:2000]!r}")
+        return None
+
+
+def write_expected(tool, work):
+    rc, out, err = lint(tool, work, EVERY_FINDING_NAME, fixtures.list_bytes(fixtures.EVERY_FINDING))
+    write(EXPECTED_LINT, out)
+    print(f"wrote {EXPECTED_LINT} (lint exit status {rc})")
+    return 0
+
+
+GROUPS = {"check": run_check, "version": run_version, "encode": run_encode, "usage": run_usage, "lint": run_lint}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("group", choices=sorted(GROUPS) + ["write-expected"])
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--wine")
+    parser.add_argument("--library")
+    parser.add_argument("--samples")
+    parser.add_argument("--fake-library", action="append", default=[], type=lambda s: tuple(s.split("=", 1)))
+    args = parser.parse_args()
+    if args.group in ("check", "version") and not (args.wine and args.library and args.samples):
+        parser.error(f"{args.group} needs --wine, --library and --samples")
+
+    tool = Tool(os.path.abspath(args.tool), args.wine)
+    with tempfile.TemporaryDirectory(prefix="tavixlist-test-") as work:
+        if args.group == "write-expected":
+            return write_expected(tool, work)
+        results = Results()
+        GROUPS[args.group](tool, args, results, work)
+    print(f"{args.group}: {results.cases - results.failures} of {results.cases} cases passed")
+    return 1 if results.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

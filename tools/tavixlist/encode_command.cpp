@@ -1,0 +1,28 @@
+// tavixlist encode A.B.C.D
+#include "arguments.h"
+#include "commands.h"
+#include "help_text.h"
+#include "output.h"
+#include "version_format.h"
+
+namespace tavixlist {
+
+int RunEncode(std::span<const Argument> arguments) {
+    std::string error;
+    const std::optional<ParsedArguments> parsed = ParseArguments(arguments, {}, error);
+    if (!parsed) return UsageError("encode", error);
+    if (parsed->help) {
+        WriteOut(CommandHelp("encode"));
+        return kExitYes;
+    }
+    if (parsed->positional.size() != 1) return UsageError("encode", "give one version A.B.C.D");
+    const std::string &text = parsed->positional[0].text;
+    const std::optional<uint64_t> version = ParseDottedVersion(text);
+    if (!version) {
+        return UsageError("encode", "bad version " + text + ": four parts A.B.C.D, each from 0 to 65535");
+    }
+    WriteOut(PackedHex(*version) + "\n");
+    return kExitYes;
+}
+
+}  // namespace tavixlist

@@ -1,0 +1,42 @@
+// A JSON document written as a string, two spaces per level. Every string is
+// escaped so that the document is plain ASCII and valid JSON whatever bytes
+// it was given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavixlist {
+
+class JsonWriter {
+public:
+    void BeginObject();
+    void EndObject();
+    void BeginArray();
+    void EndArray();
+    // A member's name; the value follows with one of the calls below.
+    void Key(std::string_view name);
+    // Well-formed UTF-8 passes as \u escapes of its characters; a byte that is
+    // not part of well-formed UTF-8 becomes U+FFFD.
+    void String(std::string_view bytes);
+    void Number(uint64_t value);
+    void Bool(bool value);
+
+    // The document, ending in a line feed.
+    std::string Finish();
+
+private:
+    void BeforeValue();
+    void Close(char bracket);
+
+    std::string out_;
+    int depth_ = 0;
+    bool first_in_container_ = true;
+    bool after_key_ = false;
+};
+
+// A string as a JSON string literal, quotes included.
+std::string JsonString(std::string_view bytes);
+
+}  // namespace tavixlist

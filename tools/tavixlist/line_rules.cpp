@@ -1,0 +1,243 @@
+#include "line_rules.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "TavixVersions.h"
+#include "bound_text.h"
+#include "entry.h"
+#include "text_display.h"
+#include "utf8_scan.h"
+#include "version_format.h"
+#include "version_text.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr std::string_view kExeName = "ExeName";
+constexpr std::string_view kMinVersion = "MinVersion";
+constexpr std::string_view kMaxVersion = "MaxVersion";
+constexpr std::string_view kKnownKeys[] = {kExeName, kMinVersion, kMaxVersion};
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+struct EntryDeleter {
+    void operator()(BlacklistEntry *entry) const { BlacklistEntry_Free(entry); }
+};
+using EntryHandle = std::unique_ptr<BlacklistEntry, EntryDeleter>;
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+std::string Name(std::string_view key) {
+    std::string name(1, '"');
+    name.append(key);
+    name += '"';
+    return name;
+}
+
+// "0001000200030004 (1.2.3.4)"
+std::string Described(uint64_t version) { return PackedHex(version) + " (" + DottedVersion(version) + ")"; }
+
+// The findings of one line, each with the line's number and text.
+class LineReport {
+public:
+    LineReport(size_t number, std::string_view text, Findings &findings)
+        : number_(number), text_(text), findings_(findings) {}
+
+    void Add(Severity severity, const char *rule, std::string message) {
+        findings_.push_back(Finding{number_, severity, rule, std::move(message), std::string(text_)});
+    }
+
+private:
+    size_t number_;
+    std::string_view text_;
+    Findings &findings_;
+};
+
+// A key that is meant to be one of the list's own keys but is not spelt
+// exactly so: the library ignores it.
+void CheckKeySpelling(std::string_view key, LineReport &report) {
+    std::string_view core = key;
+    std::string how;
+    if (core.starts_with(kUtf8Mark)) {
+        core.remove_prefix(kUtf8Mark.size());
+        how = "a byte-order mark before it";
+    }
+    const std::string_view trimmed = Trimmed(core);
+    if (trimmed.size() != core.size()) how += std::string(how.empty() ? "" : ", ") + "white space around it";
+    for (const std::string_view known : kKnownKeys) {
+        if (key == known || !EqualIgnoringAsciiCase(trimmed, known)) continue;
+        if (trimmed != known) how += std::string(how.empty() ? "" : ", ") + "letter case counts";
+        report.Add(Severity::kWarning, "key-spelling",
+                   "key " + Quoted(key) + " is not " + Name(known) + " (" + how + "): the library ignores it");
+        return;
+    }
+}
+
+// Whether two values of one key say different things to the check.
+bool ValuesDiffer(std::string_view key, const char *first, const char *again) {
+    if (key == kMinVersion || key == kMaxVersion) {
+        return tavix::ParseVersionText(first) != tavix::ParseVersionText(again);
+    }
+    return std::string_view(first) != std::string_view(again);
+}
+
+void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
+    std::unordered_map<std::string_view, int32_t> first_pair;
+    for (int32_t i = 0; i < entry.count; ++i) {
+        const std::string_view key = entry.keys[i];
+        const auto [where, inserted] = first_pair.emplace(key, i);
+        if (inserted) continue;
+        const char *first = entry.values[where->second];
+        const bool known = std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
+        const bool matters = known && ValuesDiffer(key, first, entry.values[i]);
+        report.Add(matters ? Severity::kError : Severity::kWarning, "repeated-key",
+                   "key " + Quoted(key) + " stands again: only its first value " + Quoted(first) + " counts, " +
+                       Quoted(entry.values[i]) + " is ignored");
+    }
+}
+
+void CheckExeNameValue(std::string_view name, LineReport &report) {
+    if (name.empty()) {
+        report.Add(Severity::kWarning, "exename-empty",
+                   "empty \"ExeName\" value: it matches only a path that ends in a backslash");
+        return;
+    }
+    if (IsSpace(name.front()) || IsSpace(name.back())) {
+        report.Add(Severity::kError, "exename-spaces",
+                   "white space around the \"ExeName\" value " + Quoted(name) + ": it never matches the file name " +
+                       Quoted(Trimmed(name)));
+    }
+    for (std::string_view rest = name; !rest.empty();) {
+        const Utf8Char c = NextUtf8Char(rest);
+        if (!c.valid) {
+            report.Add(Severity::kError, "exename-encoding",
+                       "the \"ExeName\" value " + Quoted(name) +
+                           " is not UTF-8: the check compares it with the name in UTF-8, so it never matches "
+                           "(was the list saved in another encoding?)");
+            break;
+        }
+        rest.remove_prefix(c.length);
+    }
+    const size_t backslash = name.rfind('\\');
+    if (backslash != std::string_view::npos) {
+        report.Add(Severity::kError, "exename-backslash",
+                   "backslash in the \"ExeName\" value " + Quoted(name) +
+                       ": a file name is what follows the last backslash of a path, so it never matches; write " +
+                       Quoted(name.substr(backslash + 1)));
+    }
+}
+
+// How the library reads one bound, and what in its text it does not read.
+void CheckBound(std::string_view key, std::string_view text, LineReport &report) {
+    const BoundText bound = ReadBoundText(text);
+    const std::string what = "the " + Name(key) + " bound " + Quoted(text);
+    if (bound.digits == 0) {
+        report.Add(Severity::kError, "bound-unreadable",
+                   what + " holds no hexadecimal number: it reads as 0, " +
+                       (key == kMinVersion ? std::string("so it excludes nothing")
+                                           : std::string("so every version above 0.0.0.0 is incompatible")));
+        return;
+    }
+    if (bound.significant_digits > 16) {
+        report.Add(Severity::kError, "bound-too-long",
+                   what + " has " + std::to_string(bound.significant_digits) +
+                       " significant digits, more than 16: it reads as " + Described(bound.value));
+    }
+    if (bound.negative) {
+        report.Add(Severity::kError, "bound-sign",
+                   what + " has a minus sign: it reads as " + Described(bound.value));
+    }
+    if (bound.ignored.empty()) return;
+    if (const std::optional<uint64_t> dotted = ParseDottedVersion(Trimmed(text))) {
+        report.Add(Severity::kError, "bound-trailing",
+                   what + " is written with dots: the library reads only " + Quoted(bound.read) + ", as " +
+                       Described(bound.value) + "; write " + PackedHex(*dotted));
+    } else if (OnlyWhiteSpace(bound.ignored)) {
+        report.Add(Severity::kWarning, "bound-trailing",
+                   "white space after the digits of " + what + ": it is ignored");
+    } else {
+        report.Add(Severity::kError, "bound-trailing",
+                   "characters after the digits of " + what + ": the library ignores " + Quoted(bound.ignored) +
+                       " and reads " + Described(bound.value));
+    }
+}
+
+}  // namespace
+
+void LineRules::Check(size_t number, std::string_view text, bool has_nul, Findings &findings) {
+    LineReport report(number, text, findings);
+    if (has_nul) {
+        report.Add(Severity::kError, "nul-byte",
+                   "NUL byte in the line: the library reads the line only up to it and ignores the rest");
+    }
+    if (text.empty()) return;  // an empty line is skipped, as it should be
+    if (text.find('\r') != std::string_view::npos) {
+        report.Add(Severity::kWarning, "stray-cr",
+                   "carriage return not before a line feed: it does not end the line and stays part of its field");
+    }
+
+    const std::string line(text);
+    EntryHandle entry(BlacklistEntry_FromLine(line.c_str()));
+    if (!entry) {
+        const size_t fields = static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1;
+        if (fields % 2 == 0) throw std::bad_alloc();  // an even count is an entry unless memory ran out
+        report.Add(Severity::kError, "odd-fields",
+                   fields == 1 ? std::string("no \";\" in the line: it is no entry and the library skips it "
+                                             "(the list has no comments)")
+                               : "odd number of fields (" + std::to_string(fields) +
+                                     "): the line is no entry and the library skips it");
+        return;
+    }
+
+    for (int32_t i = 0; i < entry->count; ++i) CheckKeySpelling(entry->keys[i], report);
+    CheckRepeatedKeys(*entry, report);
+
+    const char *lowest = BlacklistEntry_ValueForKey(entry.get(), "MinVersion");
+    const char *highest = BlacklistEntry_ValueForKey(entry.get(), "MaxVersion");
+    Bounds bounds;
+    if (lowest != nullptr) bounds.lowest = tavix::ParseVersionText(lowest);
+    if (highest != nullptr) bounds.highest = tavix::ParseVersionText(highest);
+
+    const char *name = BlacklistEntry_ValueForKey(entry.get(), "ExeName");
+    if (name == nullptr) {
+        report.Add(Severity::kWarning, "no-exename", "no \"ExeName\" key: the check never finds this line");
+    } else {
+        CheckExeNameValue(name, report);
+        const auto [first, inserted] = first_lines_.try_emplace(name, FirstLine{number, bounds});
+        if (!inserted) {
+            // A later line for the same name is never read by the check. When
+            // its bounds differ, the list says a range that never takes
+            // effect: an error. A duplicate changes no answer: a warning.
+            const bool same = first->second.bounds == bounds;
+            report.Add(same ? Severity::kWarning : Severity::kError, "shadowed",
+                       "shadowed by line " + std::to_string(first->second.number) +
+                           ", which has the same \"ExeName\" " + Quoted(name) + ": the check never reads this line" +
+                           (same ? std::string(" (a duplicate: its bounds read the same)")
+                                 : std::string(", and its bounds differ")));
+        }
+    }
+
+    if (lowest != nullptr) CheckBound(kMinVersion, lowest, report);
+    if (highest != nullptr) CheckBound(kMaxVersion, highest, report);
+    if (bounds.lowest && bounds.highest && *bounds.lowest > *bounds.highest) {
+        report.Add(Severity::kError, "min-above-max",
+                   "\"MinVersion\" " + Described(*bounds.lowest) + " is above \"MaxVersion\" " +
+                       Described(*bounds.highest) + ": every version is incompatible");
+    }
+}
+
+}  // namespace tavixlist

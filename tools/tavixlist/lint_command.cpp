@@ -1,0 +1,39 @@
+// tavixlist lint FILE [--json]
+#include "arguments.h"
+#include "commands.h"
+#include "file_open.h"
+#include "help_text.h"
+#include "lint_report.h"
+#include "output.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr KnownOption kOptions[] = {{"--json", false}};
+
+}  // namespace
+
+int RunLint(std::span<const Argument> arguments) {
+    std::string error;
+    const std::optional<ParsedArguments> parsed = ParseArguments(arguments, kOptions, error);
+    if (!parsed) return UsageError("lint", error);
+    if (parsed->help) {
+        WriteOut(CommandHelp("lint"));
+        return kExitYes;
+    }
+    if (parsed->positional.empty()) return UsageError("lint", "no list FILE given");
+    if (parsed->positional.size() > 1) return UsageError("lint", "one list FILE at a time");
+    const Argument &file = parsed->positional[0];
+
+    std::FILE *raw = OpenForReading(file.native, error);
+    if (raw == nullptr) return Trouble("lint", "cannot open " + file.text + ": " + error);
+    LintResult result;
+    const bool read = LintList(raw, result, error);
+    std::fclose(raw);
+    if (!read) return Trouble("lint", "cannot read " + file.text + ": " + error);
+
+    WriteOut(parsed->Has("--json") ? LintReportJson(file.text, result) : LintReportText(file.text, result));
+    return result.errors > 0 ? kExitNo : kExitYes;
+}
+
+}  // namespace tavixlist

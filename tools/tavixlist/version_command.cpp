@@ -1,0 +1,39 @@
+// tavixlist version PATH: the file version as the library reads it.
+#include <windows.h>
+
+#include "arguments.h"
+#include "commands.h"
+#include "help_text.h"
+#include "identity.h"
+#include "output.h"
+#include "version_format.h"
+#include "wide_text.h"
+
+namespace tavixlist {
+
+int RunVersion(std::span<const Argument> arguments) {
+    std::string error;
+    const std::optional<ParsedArguments> parsed = ParseArguments(arguments, {}, error);
+    if (!parsed) return UsageError("version", error);
+    if (parsed->help) {
+        WriteOut(CommandHelp("version"));
+        return kExitYes;
+    }
+    if (parsed->positional.empty()) return UsageError("version", "no PATH given");
+    if (parsed->positional.size() > 1) return UsageError("version", "one PATH at a time");
+    const Argument &path = parsed->positional[0];
+
+    const uint64_t version = FileVersionOfApplication(path.native.c_str());
+    if (version == kReadFromFile) {
+        if (GetFileAttributesW(path.native.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return Trouble("version", "cannot find " + path.text + ": " + SystemErrorText(GetLastError()));
+        }
+        WriteOut(path.text + ": no version resource: the library reads no version from it (a version of "
+                             "65535.65535.65535.65535 counts as none)\n");
+        return kExitNo;
+    }
+    WriteOut("file version: " + DottedVersion(version) + "\npacked hex: " + PackedHex(version) + "\n");
+    return kExitYes;
+}
+
+}  // namespace tavixlist
