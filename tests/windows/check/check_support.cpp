@@ -1,0 +1,42 @@
+#include "check_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tavix::test {
+
+std::wstring WindowsPathOf(const char *unix_path) {
+    // Wine shows the Unix root as drive Z:.
+    std::wstring path = L"Z:";
+    for (const char *p = unix_path; *p != '\0'; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+    return path;
+}
+
+std::wstring VersionedProgram() { return WindowsPathOf(TAVIX_FIXTURE_VERSIONED); }
+std::wstring AllOnesProgram() { return WindowsPathOf(TAVIX_FIXTURE_ALL_ONES); }
+std::wstring UnversionedProgram() { return WindowsPathOf(TAVIX_FIXTURE_UNVERSIONED); }
+std::wstring PluginLibrary() { return WindowsPathOf(TAVIX_FIXTURE_PLUGIN); }
+std::wstring WholeFixedInfoProgram() { return WindowsPathOf(TAVIX_FIXTURE_WHOLE_FIXED_INFO); }
+std::wstring ShortFixedInfoProgram() { return WindowsPathOf(TAVIX_FIXTURE_SHORT_FIXED_INFO); }
+
+std::string Hex(uint64_t version) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(version));
+    return text;
+}
+
+int CheckByte(const LibraryCopy &library, const wchar_t *path, uint64_t version) {
+    using ByteResult = unsigned char (*)(const wchar_t *, uint64_t);
+    const auto check = reinterpret_cast<ByteResult>(reinterpret_cast<void *>(library.api().Check));
+    return check(path, version);
+}
+
+void ExpectNothingLeft(const std::string &after) {
+    const RuntimeLedger ledger = Ledger();
+    EXPECT_EQ(ledger.live_blocks, 0u) << "blocks left allocated after " << after;
+    EXPECT_EQ(ledger.open_files, 0u) << "files left open after " << after;
+    EXPECT_EQ(ledger.foreign_releases, 0u) << "foreign blocks released by " << after;
+}
+
+}  // namespace tavix::test
