@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check_support.h"
+#include "shared_library_suite.h"
 
 namespace tavix::test {
 namespace {
@@ -25,20 +26,11 @@ struct BoundCase {
 
 void PrintTo(const BoundCase &c, std::ostream *os) { *os << c.name; }
 
-class Bounds : public ::testing::TestWithParam<BoundCase> {
-protected:
-    static void SetUpTestSuite() { shared_ = new SharedLibrary(); }
-    static void TearDownTestSuite() {
-        delete shared_;
-        shared_ = nullptr;
-    }
-    static SharedLibrary *shared_;
-};
-SharedLibrary *Bounds::shared_ = nullptr;
+class Bounds : public SharedLibrarySuite<BoundCase> {};
 
 TEST_P(Bounds, AnswersForEachVersion) {
     const BoundCase &c = GetParam();
-    const LibraryCopy &library = shared_->library;
+    const LibraryCopy &library = this->library();
     ASSERT_TRUE(library.loaded());
     const std::string line = "ExeName;Viewer.exe" + c.bounds;
     library.WriteList(line + "\n");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "check_support.h"
+#include "shared_library_suite.h"
 
 namespace tavix::test {
 namespace {
@@ -27,20 +28,11 @@ struct NameCase {
 void PrintTo(const NameCase &c, std::ostream *os) { *os << c.name; }
 std::string NameOf(const ::testing::TestParamInfo<NameCase> &info) { return info.param.name; }
 
-class ApplicationName : public ::testing::TestWithParam<NameCase> {
-protected:
-    static void SetUpTestSuite() { shared_ = new SharedLibrary(); }
-    static void TearDownTestSuite() {
-        delete shared_;
-        shared_ = nullptr;
-    }
-    static SharedLibrary *shared_;
-};
-SharedLibrary *ApplicationName::shared_ = nullptr;
+class ApplicationName : public SharedLibrarySuite<NameCase> {};
 
 TEST_P(ApplicationName, IsJudgedByItsLine) {
     const NameCase &c = GetParam();
-    const LibraryCopy &library = shared_->library;
+    const LibraryCopy &library = this->library();
     ASSERT_TRUE(library.loaded());
     library.WriteList(c.list);
     EXPECT_EQ(CheckByte(library, c.path.c_str(), kVersion), c.expected);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check_support.h"
+#include "shared_library_suite.h"
 #include "entry_pairs.h"
 #include "own_version.h"
 
@@ -32,24 +33,14 @@ struct FailureCase {
 
 void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
 
-class AllocationFailure : public ::testing::TestWithParam<FailureCase> {
-protected:
-    static void SetUpTestSuite() { shared_ = new SharedLibrary(); }
-    static void TearDownTestSuite() {
-        FailAllocation(-1);
-        delete shared_;
-        shared_ = nullptr;
-    }
-    static SharedLibrary *shared_;
-};
-SharedLibrary *AllocationFailure::shared_ = nullptr;
+class AllocationFailure : public SharedLibrarySuite<FailureCase> {};
 
 // Each allocation of the call in turn fails: the call never crashes, answers
 // either 1 (compatible, as every failure does) or the right answer, and leaves
 // no block allocated and no file open.
 TEST_P(AllocationFailure, AnswersOneOrRightAndLeavesNothing) {
     const FailureCase &c = GetParam();
-    const LibraryCopy &library = shared_->library;
+    const LibraryCopy &library = this->library();
     ASSERT_TRUE(library.loaded());
     library.WriteList(c.list);
     const std::wstring path = c.path != nullptr ? c.path() : std::wstring();

@@ -6,13 +6,6 @@
 
 namespace tavix::test {
 
-std::wstring WindowsPathOf(const char *unix_path) {
-    // Wine shows the Unix root as drive Z:.
-    std::wstring path = L"Z:";
-    for (const char *p = unix_path; *p != '\0'; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-    return path;
-}
-
 std::wstring VersionedProgram() { return WindowsPathOf(TAVIX_FIXTURE_VERSIONED); }
 std::wstring AllOnesProgram() { return WindowsPathOf(TAVIX_FIXTURE_ALL_ONES); }
 std::wstring UnversionedProgram() { return WindowsPathOf(TAVIX_FIXTURE_UNVERSIONED); }

@@ -30,9 +30,6 @@ std::wstring PluginLibrary();       // Plugin.dll, 2.0.0.7
 std::wstring WholeFixedInfoProgram();
 std::wstring ShortFixedInfoProgram();
 
-// A path of the build (a Unix path) as Wine shows it to Windows programs.
-std::wstring WindowsPathOf(const char *unix_path);
-
 // The version as the list writes it: sixteen hexadecimal digits.
 std::string Hex(uint64_t version);
 

@@ -8,7 +8,7 @@
 
 #include "entry_pairs.h"
 #include "library_copy.h"
-#include "temp_folder.h"
+#include "shared_library_suite.h"
 
 namespace tavix::test {
 namespace {
@@ -26,27 +26,13 @@ struct LookupCase {
 void PrintTo(const LookupCase &c, std::ostream *os) { *os << c.name; }
 std::string NameOf(const ::testing::TestParamInfo<LookupCase> &info) { return info.param.name; }
 
-class ListLookup : public ::testing::TestWithParam<LookupCase> {
-protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempFolder();
-        library_ = new LibraryCopy(folder_->path());
-    }
-    static void TearDownTestSuite() {
-        delete library_;
-        delete folder_;
-    }
-    static TempFolder *folder_;
-    static LibraryCopy *library_;
-};
-TempFolder *ListLookup::folder_ = nullptr;
-LibraryCopy *ListLookup::library_ = nullptr;
+class ListLookup : public SharedLibrarySuite<LookupCase> {};
 
 TEST_P(ListLookup, FindsTheFirstMatchingEntryAndLeavesNothingBehind) {
     const LookupCase &c = GetParam();
-    ASSERT_TRUE(library_->loaded());
-    library_->WriteList(c.list);
-    const Exports &api = library_->api();
+    ASSERT_TRUE(library().loaded());
+    library().WriteList(c.list);
+    const Exports &api = library().api();
 
     BlacklistEntry *entry = api.ForKeyWithValue(c.key.c_str(), c.value.c_str());
     if (c.expected) {
@@ -63,8 +49,8 @@ TEST_P(ListLookup, FindsTheFirstMatchingEntryAndLeavesNothingBehind) {
     EXPECT_EQ(after.live_blocks, 0u);
     EXPECT_EQ(after.foreign_releases, 0u);
     // A list that is still open cannot be renamed.
-    const std::wstring moved = library_->ListPath() + L".moved";
-    EXPECT_TRUE(MoveFileW(library_->ListPath().c_str(), moved.c_str()));
+    const std::wstring moved = library().ListPath() + L".moved";
+    EXPECT_TRUE(MoveFileW(library().ListPath().c_str(), moved.c_str()));
     DeleteFileW(moved.c_str());
 }
 

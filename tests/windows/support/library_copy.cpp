@@ -15,12 +15,14 @@ void Resolve(HMODULE module, const char *name, Function *&into) {
 
 }  // namespace
 
-std::wstring BuiltLibraryPath() {
-    // The build gives the Unix path; Wine shows the Unix root as drive Z:.
+std::wstring WindowsPathOf(const char *unix_path) {
+    // Wine shows the Unix root as drive Z:.
     std::wstring path = L"Z:";
-    for (const char *p = TAVIX_BUILT_LIBRARY; *p != '\0'; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+    for (const char *p = unix_path; *p != '\0'; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
     return path;
 }
+
+std::wstring BuiltLibraryPath() { return WindowsPathOf(TAVIX_BUILT_LIBRARY); }
 
 LibraryCopy::LibraryCopy(const std::wstring &folder, std::wstring_view file_name)
     : folder_(folder), path_(folder + L"\\" + std::wstring(file_name)) {

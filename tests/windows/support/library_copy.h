@@ -22,6 +22,9 @@ struct Exports {
     const uint64_t *file_version_number = nullptr;
 };
 
+// A path of the build (a Unix path) as Wine shows it to Windows programs.
+std::wstring WindowsPathOf(const char *unix_path);
+
 // The DLL that the build made, as a Windows path.
 std::wstring BuiltLibraryPath();
 
