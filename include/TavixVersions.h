@@ -42,11 +42,13 @@ extern "C" {
  * byte strings, in the order of the line. Keys may repeat; any string may be
  * empty, none is null. values[i] is the value of keys[i].
  */
+#pragma pack(push, 8) /* the library's layout, whatever packing the host sets */
 typedef struct BlacklistEntry {
     int32_t count;
     char **keys;
     char **values;
 } BlacklistEntry;
+#pragma pack(pop)
 
 /*
  * Passed as the version of CheckCompatibilityOfApplication: read the version

@@ -44,7 +44,7 @@ char *Utf8Copy(const wchar_t *name) {
     const size_t room = static_cast<size_t>(needed) + 1;
     auto *utf8 = static_cast<char *>(std::calloc(room, 1));
     if (utf8 == nullptr) return nullptr;
-    if (WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, needed + 1, nullptr, nullptr) <= 0) {
+    if (WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, needed, nullptr, nullptr) <= 0) {
         std::free(utf8);
         return nullptr;
     }

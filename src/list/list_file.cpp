@@ -1,6 +1,7 @@
 #include "list_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cwchar>
 
 namespace tavix {
@@ -15,6 +16,10 @@ errno_t OpenListFile(const wchar_t *path, FILE **file) {
     *file = nullptr;
     const errno_t failure = _wfopen_s(file, path, L"rt");
     if (failure == 0 && *file == nullptr) return EINVAL;
+    // Unbuffered: every read goes straight to the file into the reader's own
+    // buffer. Wine's runtime reads on past a byte 0x1A that it meets while
+    // filling the stream's buffer; its direct reads stop there for good.
+    if (failure == 0) std::setvbuf(*file, nullptr, _IONBF, 0);
     return failure;
 }
 

@@ -8,14 +8,8 @@
 namespace tavix {
 namespace {
 
-// Every read asks for at least this much. The C runtime then reads straight
-// into the buffer rather than through its own small one; Wine's runtime reads
-// on past a byte 0x1A that it meets while filling that small buffer.
-constexpr size_t kLeastRead = kBlockSize / 2;
-
 // Makes room behind the line being read: moves it to the front of the buffer
-// and grows the buffer, within the limit, until a read of kLeastRead and the
-// terminator of the last line fit behind it.
+// and, when it fills the buffer already, doubles the buffer within the limit.
 bool MakeRoom(ListReader &r) {
     if (r.begin > 0) {
         const size_t kept = r.fill - r.begin;
@@ -25,13 +19,12 @@ bool MakeRoom(ListReader &r) {
         r.fill = kept;
         r.begin = 0;
     }
-    const size_t wanted = r.fill + kLeastRead + 1;
-    if (wanted <= r.capacity) return true;
+    // One byte always stays free for the terminator of the last line.
+    if (r.fill + 1 < r.capacity) return true;
     if (r.fill > r.max_line) return false;
-    const size_t limit = r.max_line + 2 + kLeastRead;  // the longest line, its line feed, a NUL and a read
-    size_t grown = r.capacity <= limit / 2 ? r.capacity * 2 : limit;
-    if (grown < wanted) grown = wanted;
-    if (grown > limit || grown <= r.capacity) return false;
+    const size_t limit = r.max_line + 2;  // the longest line, a line feed and a NUL
+    const size_t grown = r.capacity <= limit / 2 ? r.capacity * 2 : limit;
+    if (grown <= r.capacity) return false;
     auto *bigger = static_cast<char *>(std::realloc(r.buffer, grown));
     if (bigger == nullptr) return false;
     r.buffer = bigger;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "list_file.h"
 #include "list_reader.h"
 #include "temp_folder.h"
 #include "text_mode_source.h"
@@ -21,14 +22,6 @@ using tavix::test::TempFolder;
 using tavixlist::TextModeSource;
 
 using Lines = std::vector<std::string>;
-
-// The library's own way of reading the open list.
-size_t ReadFromFile(void *source, char *into, size_t capacity, bool *failed) {
-    auto *file = static_cast<std::FILE *>(source);
-    const size_t got = std::fread(into, 1, capacity, file);
-    if (got < capacity && std::ferror(file)) *failed = true;
-    return got;
-}
 
 Lines ReadLines(void *source, tavix::ReadBlock read) {
     tavix::ListReader reader;
@@ -48,12 +41,13 @@ Lines ReadLines(void *source, tavix::ReadBlock read) {
 }
 
 Lines LinesThroughRuntime(const std::wstring &path) {
+    // Opened and read as the library does it.
     std::FILE *file = nullptr;
-    if (_wfopen_s(&file, path.c_str(), L"rt") != 0 || file == nullptr) {
+    if (tavix::OpenListFile(path.c_str(), &file) != 0) {
         ADD_FAILURE() << "cannot open the file in text mode";
         return {};
     }
-    Lines lines = ReadLines(file, ReadFromFile);
+    Lines lines = ReadLines(file, tavix::ReadListFile);
     std::fclose(file);
     return lines;
 }

@@ -162,3 +162,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tavix::test
+
+namespace tavix::test {
+namespace {
+
+// A byte 0x1A ends the list wherever it falls in a list of more than one
+// block of CR LF lines: no line behind it is ever found.
+TEST(ListEndMark, EndsALongListWhereverItFalls) {
+    TempFolder folder;
+    LibraryCopy library(folder.path());
+    ASSERT_TRUE(library.loaded());
+    const std::string line = "ExeName;A.exe;MinVersion;0001000200000000\r\n";
+    for (size_t lines_before = 1450; lines_before < 1700; ++lines_before) {
+        std::string list;
+        for (size_t i = 0; i < lines_before; ++i) list += line;
+        list += '\x1a';
+        for (size_t i = 0; i < 100; ++i) list += line;
+        list += "ExeName;B.exe;MaxVersion;0\r\n";
+        library.WriteList(list);
+        BlacklistEntry *entry = library.api().ForKeyWithValue("ExeName", "B.exe");
+        EXPECT_EQ(entry, nullptr) << "read past a 0x1A after " << lines_before << " lines";
+        library.api().Free(entry);
+    }
+    EXPECT_EQ(Ledger().live_blocks, 0u);
+}
+
+}  // namespace
+}  // namespace tavix::test
