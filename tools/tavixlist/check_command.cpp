@@ -21,13 +21,10 @@ bool FileExists(const std::wstring &path) { return GetFileAttributesW(path.c_str
 }  // namespace
 
 int RunCheck(std::span<const Argument> arguments) {
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("check", arguments, kOptions, &status);
+    if (!parsed) return status;
     std::string error;
-    const std::optional<ParsedArguments> parsed = ParseArguments(arguments, kOptions, error);
-    if (!parsed) return UsageError("check", error);
-    if (parsed->help) {
-        WriteOut(CommandHelp("check"));
-        return kExitYes;
-    }
     if (parsed->positional.empty()) return UsageError("check", "no PATH given");
     if (parsed->positional.size() > 1) return UsageError("check", "one PATH at a time");
     const Argument &path = parsed->positional[0];

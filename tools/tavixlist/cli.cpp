@@ -59,6 +59,22 @@ int UsageError(std::string_view command, const std::string &message) {
     return kExitTrouble;
 }
 
+std::optional<ParsedArguments> ParseCommand(std::string_view command, std::span<const Argument> arguments,
+                                            std::span<const KnownOption> known, int *status) {
+    std::string error;
+    std::optional<ParsedArguments> parsed = ParseArguments(arguments, known, error);
+    if (!parsed) {
+        *status = UsageError(command, error);
+        return std::nullopt;
+    }
+    if (parsed->help) {
+        WriteOut(CommandHelp(command));
+        *status = kExitYes;
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 int Trouble(std::string_view command, const std::string &message) {
     WriteErr("tavixlist " + std::string(command) + ": " + message + "\n");
     return kExitTrouble;

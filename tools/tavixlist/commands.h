@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "argument.h"
+#include "arguments.h"
 
 namespace tavixlist {
 
@@ -28,5 +29,11 @@ int UsageError(std::string_view command, const std::string &message);
 
 // "tavixlist COMMAND: message" on standard error; gives kExitTrouble.
 int Trouble(std::string_view command, const std::string &message);
+
+// A command's arguments taken apart. Nothing when the command is done with
+// them already: its help was printed (*status kExitYes) or they are bad (a
+// usage error was printed, *status kExitTrouble).
+std::optional<ParsedArguments> ParseCommand(std::string_view command, std::span<const Argument> arguments,
+                                            std::span<const KnownOption> known, int *status);
 
 }  // namespace tavixlist

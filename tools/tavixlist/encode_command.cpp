@@ -8,13 +8,9 @@
 namespace tavixlist {
 
 int RunEncode(std::span<const Argument> arguments) {
-    std::string error;
-    const std::optional<ParsedArguments> parsed = ParseArguments(arguments, {}, error);
-    if (!parsed) return UsageError("encode", error);
-    if (parsed->help) {
-        WriteOut(CommandHelp("encode"));
-        return kExitYes;
-    }
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("encode", arguments, {}, &status);
+    if (!parsed) return status;
     if (parsed->positional.size() != 1) return UsageError("encode", "give one version A.B.C.D");
     const std::string &text = parsed->positional[0].text;
     const std::optional<uint64_t> version = ParseDottedVersion(text);

@@ -14,13 +14,10 @@ constexpr KnownOption kOptions[] = {{"--json", false}};
 }  // namespace
 
 int RunLint(std::span<const Argument> arguments) {
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("lint", arguments, kOptions, &status);
+    if (!parsed) return status;
     std::string error;
-    const std::optional<ParsedArguments> parsed = ParseArguments(arguments, kOptions, error);
-    if (!parsed) return UsageError("lint", error);
-    if (parsed->help) {
-        WriteOut(CommandHelp("lint"));
-        return kExitYes;
-    }
     if (parsed->positional.empty()) return UsageError("lint", "no list FILE given");
     if (parsed->positional.size() > 1) return UsageError("lint", "one list FILE at a time");
     const Argument &file = parsed->positional[0];

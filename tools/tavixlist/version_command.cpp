@@ -12,13 +12,9 @@
 namespace tavixlist {
 
 int RunVersion(std::span<const Argument> arguments) {
-    std::string error;
-    const std::optional<ParsedArguments> parsed = ParseArguments(arguments, {}, error);
-    if (!parsed) return UsageError("version", error);
-    if (parsed->help) {
-        WriteOut(CommandHelp("version"));
-        return kExitYes;
-    }
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("version", arguments, {}, &status);
+    if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("version", "no PATH given");
     if (parsed->positional.size() > 1) return UsageError("version", "one PATH at a time");
     const Argument &path = parsed->positional[0];
