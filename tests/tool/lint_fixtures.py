@@ -8,7 +8,7 @@ numbers follow from the position in the sequence.
 # One line for each kind of finding, and lines that must pass.
 EVERY_FINDING = [
     (b"\xef\xbb\xbfExeName;First.exe\r\n",
-     [("error", "byte-order-mark"), ("warning", "key-spelling"), ("warning", "no-exename")]),
+     [("error", "byte-order-mark"), ("error", "key-spelling"), ("warning", "no-exename")]),
     (b"\r\n", []),
     (b"# the list has no comments\n", [("error", "odd-fields")]),
     (b"a;b;c\n", [("error", "odd-fields")]),
@@ -32,10 +32,12 @@ EVERY_FINDING = [
     (b"ExeName; J.exe \n", [("error", "exename-spaces")]),
     (b"ExeName;Tools\\K.exe\n", [("error", "exename-backslash")]),
     (b"exename;L.exe;MinVersion ;1\n",
-     [("warning", "key-spelling"), ("warning", "key-spelling"), ("warning", "no-exename")]),
+     [("error", "key-spelling"), ("error", "key-spelling"), ("warning", "no-exename")]),
     (b"ExeName;\n", [("warning", "exename-empty")]),
     (b"ExeName;Pr\xfcfung.exe\n", [("error", "exename-encoding")]),
     (b"ExeName;Caf\xc3\xa9.exe;Note;\xe2\x80\x8b\tsee \"x\"\n", []),
+    # Past 16 findings in one line the rest are only counted.
+    (b"ExeName;Many.exe" + b";k;v" * 20 + b"\n", [("warning", "repeated-key")] * 16 + [("warning", "more-findings")]),
     # Everything after the 0x1A is ignored: the rest of this line and the next.
     (b"ExeName;N.exe\x1a;MinVersion;1\nExeName;O.exe\n", [("error", "end-mark")]),
 ]

@@ -288,7 +288,7 @@ def run_usage(tool, args, results, work):
                        ["odd-fields", "shadowed", "repeated-key", "bound-unreadable", "bound-too-long", "bound-sign",
                         "bound-trailing", "min-above-max", "byte-order-mark", "end-mark", "nul-byte", "stray-cr",
                         "exename-spaces", "exename-backslash", "exename-encoding", "exename-empty", "no-exename",
-                        "key-spelling"])
+                        "key-spelling", "more-findings"])
 
     usage_errors = [
         ([], "tavixlist: no command given"),

@@ -13,6 +13,44 @@
 #include "version_text.h"
 
 namespace tavixlist {
+
+// The findings of one line, each with the line's number and text. Past a
+// few, the rest are only counted: a line that repeats a key thousands of
+// times must not cost thousands of copies of itself.
+class LineReport {
+public:
+    static constexpr size_t kShown = 16;
+
+    LineReport(size_t number, std::string_view text, Findings &findings)
+        : number_(number), text_(text), findings_(findings) {}
+
+    void Add(Severity severity, const char *rule, std::string message) {
+        if (shown_ == kShown) {
+            ++more_;
+            if (severity == Severity::kError) more_severity_ = Severity::kError;
+            return;
+        }
+        ++shown_;
+        findings_.push_back(Finding{number_, severity, rule, std::move(message), std::string(text_)});
+    }
+
+    // One last finding for those only counted, as severe as the worst of them.
+    void Finish() {
+        if (more_ == 0) return;
+        findings_.push_back(Finding{number_, more_severity_, "more-findings",
+                                    std::to_string(more_) + " more findings in this line are not shown",
+                                    std::string(text_)});
+    }
+
+private:
+    size_t number_;
+    std::string_view text_;
+    Findings &findings_;
+    size_t shown_ = 0;
+    size_t more_ = 0;
+    Severity more_severity_ = Severity::kWarning;
+};
+
 namespace {
 
 constexpr std::string_view kExeName = "ExeName";
@@ -51,21 +89,6 @@ std::string Name(std::string_view key) {
 // "0001000200030004 (1.2.3.4)"
 std::string Described(uint64_t version) { return PackedHex(version) + " (" + DottedVersion(version) + ")"; }
 
-// The findings of one line, each with the line's number and text.
-class LineReport {
-public:
-    LineReport(size_t number, std::string_view text, Findings &findings)
-        : number_(number), text_(text), findings_(findings) {}
-
-    void Add(Severity severity, const char *rule, std::string message) {
-        findings_.push_back(Finding{number_, severity, rule, std::move(message), std::string(text_)});
-    }
-
-private:
-    size_t number_;
-    std::string_view text_;
-    Findings &findings_;
-};
 
 // A key that is meant to be one of the list's own keys but is not spelt
 // exactly so: the library ignores it.
@@ -81,7 +104,7 @@ void CheckKeySpelling(std::string_view key, LineReport &report) {
     for (const std::string_view known : kKnownKeys) {
         if (key == known || !EqualIgnoringAsciiCase(trimmed, known)) continue;
         if (trimmed != known) how += std::string(how.empty() ? "" : ", ") + "letter case counts";
-        report.Add(Severity::kWarning, "key-spelling",
+        report.Add(Severity::kError, "key-spelling",
                    "key " + Quoted(key) + " is not " + Name(known) + " (" + how + "): the library ignores it");
         return;
     }
@@ -180,6 +203,11 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
 
 void LineRules::Check(size_t number, std::string_view text, bool has_nul, Findings &findings) {
     LineReport report(number, text, findings);
+    CheckLine(number, text, has_nul, report);
+    report.Finish();
+}
+
+void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, LineReport &report) {
     if (has_nul) {
         report.Add(Severity::kError, "nul-byte",
                    "NUL byte in the line: the library reads the line only up to it and ignores the rest");

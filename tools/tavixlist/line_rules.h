@@ -14,6 +14,8 @@
 
 namespace tavixlist {
 
+class LineReport;
+
 class LineRules {
 public:
     // `text` is the line as the library reads it (up to its first NUL byte, no
@@ -22,6 +24,8 @@ public:
     void Check(size_t number, std::string_view text, bool has_nul, Findings &findings);
 
 private:
+    void CheckLine(size_t number, std::string_view text, bool has_nul, LineReport &report);
+
     struct Bounds {
         std::optional<uint64_t> lowest;
         std::optional<uint64_t> highest;
