@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench_folder.h"
-#include "byte_scan.h"
-#include "line_match.h"
-#include "list_search.h"
+#include "list/byte_scan.h"
+#include "list/line_match.h"
+#include "list/list_search.h"
 #include "list_text.h"
 #include "timing.h"
 

@@ -25,9 +25,10 @@
 #include <stdbool.h>
 #endif
 
-#if defined(TAVIXVERSIONS_BUILDING)
-#define TAVIXVERSIONS_API
-#elif defined(TAVIXVERSIONS_STATIC)
+/* No import where the library itself is built, where a host loads it at run
+ * time (TAVIXVERSIONS_STATIC), and off Windows, where only the record and the
+ * macro below are used. */
+#if defined(TAVIXVERSIONS_BUILDING) || defined(TAVIXVERSIONS_STATIC) || !defined(_WIN32)
 #define TAVIXVERSIONS_API
 #else
 #define TAVIXVERSIONS_API __declspec(dllimport)

@@ -1,35 +1,46 @@
-// The compatibility check: only a version outside the range that the
-// application's line of the list gives is incompatible; every failure on the
-// way answers compatible.
-#include <cstdlib>
+#include "check/decision.h"
 
-#include "TavixVersions.h"
-#include "entry.h"
-#include "identity.h"
-#include "find_entry.h"
-#include "version_text.h"
+#include "check/version_text.h"
+#include "list/entry.h"
+#include "list/list_names.h"
 
-extern "C" bool CheckCompatibilityOfApplication(const wchar_t *path, uint64_t version) {
-    if (version == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
-        version = FileVersionOfApplication(path);
-        if (version == TAVIXVERSIONS_FILE_VERSION_NUMBER) return true;  // no version to judge
-    }
-    char *name = ExeNameOfApplication(path);
-    if (name == nullptr) return true;
+namespace tavix {
 
-    BlacklistEntry *entry = nullptr;
-    if (!FindBlacklistEntry(&entry, "ExeName", name) || entry == nullptr) {
-        std::free(name);
-        return true;
+Verdict DecideCompatibility(uint64_t version, CheckSteps &steps) {
+    Verdict verdict;
+    verdict.version = version == TAVIXVERSIONS_FILE_VERSION_NUMBER ? steps.ReadVersion() : version;
+    if (verdict.version == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
+        verdict.reason = Reason::kNoVersion;
+        return verdict;
     }
-    bool compatible = true;
-    const char *lowest = BlacklistEntry_ValueForKey(entry, "MinVersion");
-    if (lowest != nullptr && tavix::CompareVersionToText(version, lowest) < 0) compatible = false;
-    if (compatible) {
-        const char *highest = BlacklistEntry_ValueForKey(entry, "MaxVersion");
-        if (highest != nullptr && tavix::CompareVersionToText(version, highest) > 0) compatible = false;
+    verdict.name = steps.FormName();
+    if (!verdict.name) {
+        verdict.reason = Reason::kNoName;
+        return verdict;
     }
-    std::free(name);
-    BlacklistEntry_Free(entry);
-    return compatible;
+    verdict.search = steps.SearchByName(verdict.name.get());
+    if (verdict.search.result == SearchResult::kFailed) {
+        verdict.reason = Reason::kNoList;
+        return verdict;
+    }
+    if (verdict.search.result == SearchResult::kNotFound || !verdict.search.entry) {
+        verdict.reason = Reason::kNotListed;
+        return verdict;
+    }
+    const BlacklistEntry *entry = verdict.search.entry.get();
+    verdict.lowest = FindValue(entry, kMinVersionKey);
+    verdict.highest = FindValue(entry, kMaxVersionKey);
+    if (verdict.lowest != nullptr && CompareVersionToText(verdict.version, verdict.lowest) < 0) {
+        verdict.compatible = false;
+        verdict.reason = Reason::kBelowMin;
+    } else if (verdict.highest != nullptr && CompareVersionToText(verdict.version, verdict.highest) > 0) {
+        verdict.compatible = false;
+        verdict.reason = Reason::kAboveMax;
+    } else {
+        verdict.reason = verdict.lowest == nullptr && verdict.highest == nullptr ? Reason::kNoBounds
+                                                                                 : Reason::kInsideRange;
+    }
+    return verdict;
 }
+
+}  // namespace tavix

@@ -4,12 +4,18 @@
 
 #include <cstdint>
 
+#include "base/owned.h"
+
+namespace tavix {
+
 // The packed file version from the version resource of the executable at
-// `path`, or of the calling process's executable when `path` is null; all
-// ones when there is none to read.
-uint64_t FileVersionOfApplication(const wchar_t *path);
+// `path`, or of the calling process's executable when `path` is null;
+// TAVIXVERSIONS_FILE_VERSION_NUMBER (all ones) when there is none to read.
+uint64_t ReadFileVersion(const wchar_t *path);
 
 // The final component of `path` (everything after its last backslash), or of
-// the calling process's executable when `path` is null, as a new UTF-8 string
-// that the caller releases with free; null when there is no name.
-char *ExeNameOfApplication(const wchar_t *path);
+// the calling process's executable when `path` is null, in UTF-8; null when
+// there is no name.
+OwnedString FormExeName(const wchar_t *path);
+
+}  // namespace tavix

@@ -1,39 +1,49 @@
-#include "version_text.h"
+#include "check/version_text.h"
+
+#include <cstring>
+
+#include "base/char_class.h"
 
 namespace tavix {
-namespace {
 
-// White space as the "C" locale's isspace sees it, whatever the locale.
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-constexpr int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+BoundScan ScanVersionText(std::string_view text) {
+    BoundScan scan;
+    size_t at = 0;
+    const auto has = [&text](size_t i) { return i < text.size(); };
+    while (has(at) && IsSpace(text[at])) ++at;
+    bool negative = false;
+    if (has(at) && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    // "0x" followed by no digit reads as the number 0, as the conversion does.
+    if (has(at + 2) && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') && HexDigit(text[at + 2]) >= 0) {
+        scan.prefixed = true;
+        at += 2;
+    }
+    scan.digits_begin = at;
+    uint64_t number = 0;
+    for (int digit; has(at) && (digit = HexDigit(text[at])) >= 0; ++at) {
+        if (number >> 60 != 0) scan.overflow = true;
+        number = number << 4 | static_cast<uint64_t>(digit);
+    }
+    scan.digits_end = at;
+    if (scan.digits_end == scan.digits_begin) {
+        // Nothing read: neither the sign nor the prefix took effect.
+        scan.prefixed = false;
+        return scan;
+    }
+    scan.negative = negative;
+    // A number past 64 bits reads as all ones, whatever its sign, as the
+    // standard library's unsigned conversions saturate.
+    if (scan.overflow) {
+        scan.value = UINT64_MAX;
+    } else {
+        scan.value = negative ? 0 - number : number;
+    }
+    return scan;
 }
-
-}  // namespace
 
 uint64_t ParseVersionText(const char *text) {
     if (text == nullptr) return 0;
-    const char *p = text;
-    while (IsSpace(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    // "0x" followed by no digit reads as the number 0, as the conversion does.
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigit(p[2]) >= 0) p += 2;
-
-    uint64_t number = 0;
-    bool overflow = false;
-    for (int digit; (digit = HexDigit(*p)) >= 0; ++p) {
-        if (number >> 60 != 0) overflow = true;
-        number = number << 4 | static_cast<uint64_t>(digit);
-    }
-    // A number past 64 bits reads as all ones, whatever its sign, as the
-    // standard library's unsigned conversions saturate.
-    if (overflow) return UINT64_MAX;
-    return negative ? 0 - number : number;
+    return ScanVersionText(std::string_view(text, std::strlen(text))).value;
 }
 
 int CompareVersionToText(uint64_t version, const char *text) {

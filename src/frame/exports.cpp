@@ -1,8 +1,13 @@
-// Exports defined by the frame itself; the others live beside what they do.
+// Every export of the library, each a shim over the core: here the C ABI
+// begins, and nothing of C++ crosses it (the library has no exceptions).
 #include <cstdint>
 
 #include "TavixVersions.h"
-#include "find_entry.h"
+#include "check/application_steps.h"
+#include "check/decision.h"
+#include "frame/module_handle.h"
+#include "list/entry.h"
+#include "list/list_file.h"
 
 // Read-only data: the sentinel that asks for the version to be read from the
 // executable. No code of the library reads this object; it compares with
@@ -10,9 +15,19 @@
 extern "C" const uint64_t FILE_VERSION_NUMBER = TAVIXVERSIONS_FILE_VERSION_NUMBER;
 
 extern "C" BlacklistEntry *BlacklistEntryForKeyWithValue(const char *key, const char *value) {
-    BlacklistEntry *entry = nullptr;
     // Both are required; a null one finds nothing rather than crashing.
     if (key == nullptr || value == nullptr) return nullptr;
-    FindBlacklistEntry(&entry, key, value);  // no list and no match are not told apart
-    return entry;
+    // No list and no match are not told apart.
+    return tavix::SearchListBeside(LibraryModule(), key, value).entry.release();
+}
+
+extern "C" const char *BlacklistEntry_ValueForKey(const BlacklistEntry *entry, const char *key) {
+    return tavix::FindValue(entry, key);
+}
+
+extern "C" void BlacklistEntry_Free(BlacklistEntry *entry) { tavix::FreeEntry(entry); }
+
+extern "C" bool CheckCompatibilityOfApplication(const wchar_t *path, uint64_t version) {
+    tavix::ApplicationSteps steps(path, LibraryModule());
+    return tavix::DecideCompatibility(version, steps).compatible;
 }

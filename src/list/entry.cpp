@@ -1,11 +1,13 @@
-#include "entry.h"
+#include "list/entry.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "base/owned.h"
+#include "list/list_names.h"
 
-constexpr char kSeparator = ';';
+namespace tavix {
+namespace {
 
 // A copy of `length` bytes from `from`, NUL-terminated, or null.
 char *CopyField(const char *from, size_t length) {
@@ -18,7 +20,7 @@ char *CopyField(const char *from, size_t length) {
 
 }  // namespace
 
-extern "C" BlacklistEntry *BlacklistEntry_FromLine(const char *line) {
+BlacklistEntry *ParseEntry(const char *line) {
     if (line == nullptr) return nullptr;
 
     size_t fields = 1;
@@ -27,33 +29,29 @@ extern "C" BlacklistEntry *BlacklistEntry_FromLine(const char *line) {
     // A record counts its pairs in a signed 32-bit field.
     if (fields / 2 > static_cast<size_t>(INT32_MAX)) return nullptr;
 
-    auto *entry = static_cast<BlacklistEntry *>(std::calloc(1, sizeof(BlacklistEntry)));
-    if (entry == nullptr) return nullptr;
+    // Owned until it is whole: a failed allocation releases what was taken so
+    // far, skipping the slots still null.
+    OwnedEntry entry(static_cast<BlacklistEntry *>(std::calloc(1, sizeof(BlacklistEntry))));
+    if (!entry) return nullptr;
     const size_t pairs = fields / 2;
     entry->count = static_cast<int32_t>(pairs);
     entry->keys = static_cast<char **>(std::calloc(pairs, sizeof(char *)));
     entry->values = static_cast<char **>(std::calloc(pairs, sizeof(char *)));
-    if (entry->keys == nullptr || entry->values == nullptr) {
-        BlacklistEntry_Free(entry);
-        return nullptr;
-    }
+    if (entry->keys == nullptr || entry->values == nullptr) return nullptr;
 
     const char *start = line;
     for (size_t j = 0; j < fields; ++j) {
         const char *end = std::strchr(start, kSeparator);
         if (end == nullptr) end = start + std::strlen(start);  // the last field
         char *copy = CopyField(start, static_cast<size_t>(end - start));
-        if (copy == nullptr) {
-            BlacklistEntry_Free(entry);  // null slots are skipped
-            return nullptr;
-        }
+        if (copy == nullptr) return nullptr;
         (j % 2 == 0 ? entry->keys : entry->values)[j / 2] = copy;
         start = end + 1;
     }
-    return entry;
+    return entry.release();
 }
 
-extern "C" const char *BlacklistEntry_ValueForKey(const BlacklistEntry *entry, const char *key) {
+const char *FindValue(const BlacklistEntry *entry, const char *key) {
     // The key is required; a null one finds nothing rather than crashing.
     if (entry == nullptr || key == nullptr || entry->count <= 0) return nullptr;
     for (int32_t i = 0; i < entry->count; ++i) {
@@ -62,7 +60,7 @@ extern "C" const char *BlacklistEntry_ValueForKey(const BlacklistEntry *entry, c
     return nullptr;
 }
 
-extern "C" void BlacklistEntry_Release(BlacklistEntry *entry) {
+void ClearEntry(BlacklistEntry *entry) {
     if (entry == nullptr) return;
     for (int32_t i = 0; i < entry->count; ++i) {
         if (entry->keys != nullptr) std::free(entry->keys[i]);
@@ -75,8 +73,10 @@ extern "C" void BlacklistEntry_Release(BlacklistEntry *entry) {
     entry->values = nullptr;
 }
 
-extern "C" void BlacklistEntry_Free(BlacklistEntry *entry) {
+void FreeEntry(BlacklistEntry *entry) {
     if (entry == nullptr) return;
-    BlacklistEntry_Release(entry);
+    ClearEntry(entry);
     std::free(entry);
 }
+
+}  // namespace tavix

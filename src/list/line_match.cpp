@@ -1,11 +1,10 @@
-#include "line_match.h"
+#include "list/line_match.h"
 
-#include "byte_scan.h"
+#include "list/byte_scan.h"
+#include "list/list_names.h"
 
 namespace tavix {
 namespace {
-
-constexpr char kSeparator = ';';
 
 // The first separator in [from, end), or end.
 const char *NextSeparator(const char *from, const char *end) {

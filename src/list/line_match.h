@@ -12,8 +12,8 @@ struct ByteView {
 };
 
 // True exactly when parsing `line` gives an entry whose first value for `key`
-// equals `value`: what BlacklistEntry_FromLine, BlacklistEntry_ValueForKey and
-// a byte-for-byte comparison would answer, with no allocation.
+// equals `value`: what ParseEntry, FindValue and a byte-for-byte comparison
+// would answer, with no allocation.
 // `line` holds no NUL byte; neither do `key` and `value`.
 bool LineMatches(ByteView line, ByteView key, ByteView value);
 

@@ -1,13 +1,17 @@
-#include "list_file.h"
+#include "list/list_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
 
+#include "list/list_names.h"
+
 namespace tavix {
 namespace {
 
 constexpr size_t kNameLength = sizeof kListFileName / sizeof kListFileName[0] - 1;
+// A folder's last backslash lies at this position or later: "C:\" alone is
+// no place for the list.
 constexpr size_t kFirstFolderEnd = 3;
 
 }  // namespace
@@ -46,13 +50,26 @@ bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]) {
     return true;
 }
 
-SearchResult SearchListFile(const wchar_t *path, const char *key, const char *value, BlacklistEntry **out,
-                            size_t *line_number) {
-    FILE *file = nullptr;
-    if (OpenListFile(path, &file) != 0) return SearchResult::kFailed;
-    const SearchResult result = SearchList(file, ReadListFile, key, value, out, kMaxLineLength, line_number);
-    std::fclose(file);
-    return result;
+ListSearch SearchListBeside(HMODULE module, const char *key, const char *value) {
+    ListSearch search;
+    wchar_t list_path[kPathRoom] = {};
+    if (!ListPathBeside(module, list_path)) {
+        search.problem = ListProblem::kNoPlace;
+        return search;
+    }
+    FILE *opened = nullptr;
+    if (const errno_t failure = OpenListFile(list_path, &opened); failure != 0) {
+        search.problem = ListProblem::kCannotOpen;
+        search.error = failure;
+        return search;
+    }
+    const OwnedFile file(opened);
+    BlacklistEntry *found = nullptr;
+    search.result = SearchList(file.get(), ReadListFile, key, value, &found, kMaxLineLength, &search.line_number,
+                               &search.read_failure);
+    search.entry.reset(found);
+    if (search.result == SearchResult::kFailed) search.problem = ListProblem::kCannotRead;
+    return search;
 }
 
 }  // namespace tavix

@@ -1,103 +1,93 @@
-#include "list_reader.h"
+#include "list/list_reader.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "byte_scan.h"
+#include "list/byte_scan.h"
 
 namespace tavix {
-namespace {
+
+ListReader::ListReader(void *source, ReadBlock read, size_t max_line) noexcept
+    : source_(source), read_(read), max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength) {
+    buffer_ = static_cast<char *>(std::malloc(kBlockSize));
+    if (buffer_ != nullptr) capacity_ = kBlockSize;
+}
+
+ListReader::~ListReader() { std::free(buffer_); }
+
+LineStatus ListReader::Fail(ReadFailure why) noexcept {
+    if (failure_ == ReadFailure::kNone) failure_ = why;
+    return LineStatus::kFailed;
+}
 
 // Makes room behind the line being read: moves it to the front of the buffer
 // and, when it fills the buffer already, doubles the buffer within the limit.
-bool MakeRoom(ListReader &r) {
-    if (r.begin > 0) {
-        const size_t kept = r.fill - r.begin;
-        std::memmove(r.buffer, r.buffer + r.begin, kept);
-        r.scanned -= r.begin;
-        if (r.has_nul) r.text_end -= r.begin;
-        r.fill = kept;
-        r.begin = 0;
+ReadFailure ListReader::MakeRoom() noexcept {
+    if (begin_ > 0) {
+        const size_t kept = fill_ - begin_;
+        std::memmove(buffer_, buffer_ + begin_, kept);
+        scanned_ -= begin_;
+        if (has_nul_) text_end_ -= begin_;
+        fill_ = kept;
+        begin_ = 0;
     }
-    // One byte always stays free for the terminator of the last line.
-    if (r.fill + 1 < r.capacity) return true;
-    if (r.fill > r.max_line) return false;
-    const size_t limit = r.max_line + 2;  // the longest line, a line feed and a NUL
-    const size_t grown = r.capacity <= limit / 2 ? r.capacity * 2 : limit;
-    if (grown <= r.capacity) return false;
-    auto *bigger = static_cast<char *>(std::realloc(r.buffer, grown));
-    if (bigger == nullptr) return false;
-    r.buffer = bigger;
-    r.capacity = grown;
-    return true;
+    if (fill_ + 1 < capacity_) return ReadFailure::kNone;
+    if (fill_ > max_line_) return ReadFailure::kLineTooLong;
+    const size_t limit = max_line_ + 2;  // the longest line, a line feed and a NUL
+    const size_t grown = capacity_ <= limit / 2 ? capacity_ * 2 : limit;
+    if (grown <= capacity_) return ReadFailure::kLineTooLong;
+    auto *bigger = static_cast<char *>(std::realloc(buffer_, grown));
+    if (bigger == nullptr) return ReadFailure::kNoMemory;
+    buffer_ = bigger;
+    capacity_ = grown;
+    return ReadFailure::kNone;
 }
 
-ByteView TakeLine(ListReader &r, size_t line_end, size_t next_begin) {
-    const size_t text_end = r.has_nul ? r.text_end : line_end;
-    r.buffer[text_end] = '\0';
-    ByteView line{r.buffer + r.begin, text_end - r.begin};
-    r.begin = r.scanned = next_begin;
-    r.has_nul = false;
+ByteView ListReader::TakeLine(size_t line_end, size_t next_begin) noexcept {
+    const size_t text_end = has_nul_ ? text_end_ : line_end;
+    buffer_[text_end] = '\0';
+    ByteView line{buffer_ + begin_, text_end - begin_};
+    begin_ = scanned_ = next_begin;
+    has_nul_ = false;
     return line;
 }
 
-}  // namespace
-
-bool ListReader_Open(ListReader &reader, void *source, ReadBlock read, size_t max_line) {
-    reader = ListReader{};
-    reader.source = source;
-    reader.read = read;
-    reader.max_line = max_line < kMaxLineLength ? max_line : kMaxLineLength;
-    reader.capacity = kBlockSize;
-    reader.buffer = static_cast<char *>(std::malloc(reader.capacity));
-    return reader.buffer != nullptr;
-}
-
-void ListReader_Close(ListReader &reader) {
-    std::free(reader.buffer);
-    reader.buffer = nullptr;
-    reader.capacity = 0;
-}
-
-LineStatus ReadListLine(ListReader &r, ByteView *line) {
-    const auto fail = [&r] {
-        r.failed = true;
-        return LineStatus::kFailed;
-    };
-    if (r.buffer == nullptr || r.failed) return fail();
+LineStatus ListReader::ReadLine(ByteView *line) noexcept {
+    if (buffer_ == nullptr) return Fail(ReadFailure::kNoMemory);
+    if (failure_ != ReadFailure::kNone) return LineStatus::kFailed;
     for (;;) {
         // A NUL byte ends the line's text; the line itself ends at its line feed.
-        while (r.scanned < r.fill) {
-            const char *from = r.buffer + r.scanned;
-            const size_t left = r.fill - r.scanned;
-            const size_t at = r.has_nul ? FindByte(from, left, '\n') : FindEither(from, left, '\n', '\0');
+        while (scanned_ < fill_) {
+            const char *from = buffer_ + scanned_;
+            const size_t left = fill_ - scanned_;
+            const size_t at = has_nul_ ? FindByte(from, left, '\n') : FindEither(from, left, '\n', '\0');
             if (at == left) {
-                r.scanned = r.fill;
+                scanned_ = fill_;
                 break;
             }
-            const size_t position = r.scanned + at;
-            if (r.buffer[position] == '\n') {
-                if (position - r.begin > r.max_line) return fail();
-                *line = TakeLine(r, position, position + 1);
+            const size_t position = scanned_ + at;
+            if (buffer_[position] == '\n') {
+                if (position - begin_ > max_line_) return Fail(ReadFailure::kLineTooLong);
+                *line = TakeLine(position, position + 1);
                 return LineStatus::kLine;
             }
-            r.has_nul = true;
-            r.text_end = position;
-            r.scanned = position + 1;
+            has_nul_ = true;
+            text_end_ = position;
+            scanned_ = position + 1;
         }
-        if (r.fill - r.begin > r.max_line) return fail();
-        if (r.at_end) {
-            if (r.begin == r.fill) return LineStatus::kEnd;
-            *line = TakeLine(r, r.fill, r.fill);  // the last line, without a line feed
+        if (fill_ - begin_ > max_line_) return Fail(ReadFailure::kLineTooLong);
+        if (at_end_) {
+            if (begin_ == fill_) return LineStatus::kEnd;
+            *line = TakeLine(fill_, fill_);  // the last line, without a line feed
             return LineStatus::kLine;
         }
-        if (!MakeRoom(r)) return fail();
+        if (const ReadFailure no_room = MakeRoom(); no_room != ReadFailure::kNone) return Fail(no_room);
         bool failed = false;
-        const size_t room = r.capacity - 1 - r.fill;
-        const size_t got = r.read(r.source, r.buffer + r.fill, room, &failed);
-        if (failed || got > room) return fail();
-        if (got == 0) r.at_end = true;
-        r.fill += got;
+        const size_t room = capacity_ - 1 - fill_;
+        const size_t got = read_(source_, buffer_ + fill_, room, &failed);
+        if (failed || got > room) return Fail(ReadFailure::kReadError);
+        if (got == 0) at_end_ = true;
+        fill_ += got;
     }
 }
 

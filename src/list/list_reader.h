@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "line_match.h"
+#include "list/line_match.h"
 
 namespace tavix {
 
@@ -17,31 +17,56 @@ using ReadBlock = size_t (*)(void *source, char *into, size_t capacity, bool *fa
 constexpr size_t kMaxLineLength = INT32_MAX - 1;
 constexpr size_t kBlockSize = 64 * 1024;
 
-struct ListReader {
-    void *source = nullptr;
-    ReadBlock read = nullptr;
-    size_t max_line = kMaxLineLength;
-    char *buffer = nullptr;
-    size_t capacity = 0;
-    size_t begin = 0;     // start of the line being read
-    size_t text_end = 0;  // its first NUL byte, once found
-    bool has_nul = false;
-    size_t scanned = 0;   // bytes before this hold no line end of the line
-    size_t fill = 0;      // bytes in the buffer
-    bool at_end = false;
-    bool failed = false;  // sticky: no line is given after a failure
-};
-
 enum class LineStatus { kLine, kEnd, kFailed };
 
-// Prepares a reader over `source`. False when its buffer cannot be allocated.
-bool ListReader_Open(ListReader &reader, void *source, ReadBlock read, size_t max_line = kMaxLineLength);
-void ListReader_Close(ListReader &reader);
+// Why a reader stopped giving lines.
+enum class ReadFailure { kNone, kReadError, kLineTooLong, kNoMemory };
 
-// The next line without its line feed, up to its first NUL byte and
-// NUL-terminated there; it stays valid until the next call. Empty lines are
-// given too. kEnd after the last line; kFailed on a read error, a line longer
-// than the limit, or a failed allocation, after which no line is given.
-LineStatus ReadListLine(ListReader &reader, ByteView *line);
+// Splits the bytes of a source into lines. It owns one buffer of kBlockSize
+// bytes, grown (doubling, up to the longest line allowed) only for a line
+// longer than it.
+//
+// The buffer: [0, begin) is spent; [begin, fill) is the line being read and
+// what follows it; no line feed lies in [begin, scanned); when has_nul,
+// text_end is the first NUL byte of that line. One byte behind fill always
+// stays free for the terminator of a last line without a line feed.
+class ListReader {
+public:
+    ListReader(void *source, ReadBlock read, size_t max_line = kMaxLineLength) noexcept;
+    ~ListReader();
+    ListReader(const ListReader &) = delete;
+    ListReader &operator=(const ListReader &) = delete;
+
+    // False when the buffer could not be allocated; every read then fails.
+    bool ok() const noexcept { return buffer_ != nullptr; }
+
+    // The next line without its line feed, up to its first NUL byte and
+    // NUL-terminated there; it stays valid until the next call. Empty lines
+    // are given too. kEnd after the last line; kFailed on a read error, a line
+    // longer than the limit, or a failed allocation, after which no line is
+    // given.
+    LineStatus ReadLine(ByteView *line) noexcept;
+
+    // Why the last kFailed came; kNone before any.
+    ReadFailure failure() const noexcept { return failure_; }
+
+private:
+    ReadFailure MakeRoom() noexcept;
+    ByteView TakeLine(size_t line_end, size_t next_begin) noexcept;
+    LineStatus Fail(ReadFailure why) noexcept;
+
+    void *source_;
+    ReadBlock read_;
+    size_t max_line_;
+    char *buffer_ = nullptr;
+    size_t capacity_ = 0;
+    size_t begin_ = 0;
+    size_t text_end_ = 0;
+    bool has_nul_ = false;
+    size_t scanned_ = 0;
+    size_t fill_ = 0;
+    bool at_end_ = false;
+    ReadFailure failure_ = ReadFailure::kNone;  // sticky: no line is given after a failure
+};
 
 }  // namespace tavix

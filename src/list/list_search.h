@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TavixVersions.h"
-#include "list_reader.h"
+#include "list/list_reader.h"
 
 namespace tavix {
 
@@ -15,8 +15,10 @@ enum class SearchResult {
 // Reads lines from `source` from the top until the first line whose entry has
 // exactly `value` as its first value for `key`. *out is written only for kFound;
 // then *line_number, when given, is the number of that line, counted from 1
-// (every line feed ends a line, empty lines included).
+// (every line feed ends a line, empty lines included). For kFailed,
+// *failure, when given, says why.
 SearchResult SearchList(void *source, ReadBlock read, const char *key, const char *value, BlacklistEntry **out,
-                        size_t max_line = kMaxLineLength, size_t *line_number = nullptr);
+                        size_t max_line = kMaxLineLength, size_t *line_number = nullptr,
+                        ReadFailure *failure = nullptr);
 
 }  // namespace tavix

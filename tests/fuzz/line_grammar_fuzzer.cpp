@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "entry.h"
+#include "list/entry.h"
 #include "fuzz_check.h"
-#include "line_match.h"
+#include "list/line_match.h"
 #include "split_fields.h"
 
 namespace {
@@ -26,7 +26,7 @@ std::string_view TakePart(std::string_view &rest) {
 
 // What the list search asks: does the line's entry give exactly `value` for `key`?
 bool ParsedMatches(const BlacklistEntry *entry, const std::string &key, const std::string &value) {
-    const char *found = BlacklistEntry_ValueForKey(entry, key.c_str());
+    const char *found = tavix::FindValue(entry, key.c_str());
     return found != nullptr && std::strcmp(found, value.c_str()) == 0;
 }
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const std::vector<std::string> fields = tavix::test::SplitFields(line);
 
-    BlacklistEntry *entry = BlacklistEntry_FromLine(line.c_str());
+    BlacklistEntry *entry = tavix::ParseEntry(line.c_str());
     if (fields.size() % 2 != 0) {
         FUZZ_CHECK(entry == nullptr);
     } else {
@@ -77,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     if (entry != nullptr) {
-        BlacklistEntry_Release(entry);
+        tavix::ClearEntry(entry);
         FUZZ_CHECK(entry->count == 0 && entry->keys == nullptr && entry->values == nullptr);
-        FUZZ_CHECK(BlacklistEntry_ValueForKey(entry, key.c_str()) == nullptr);
-        BlacklistEntry_Free(entry);
+        FUZZ_CHECK(tavix::FindValue(entry, key.c_str()) == nullptr);
+        tavix::FreeEntry(entry);
     }
     return 0;
 }

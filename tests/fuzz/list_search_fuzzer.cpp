@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "entry.h"
+#include "list/entry.h"
 #include "fuzz_check.h"
-#include "list_search.h"
+#include "list/list_search.h"
 #include "split_fields.h"
 
 namespace {
@@ -123,15 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             expected = tavix::SearchResult::kFailed;
             break;
         }
-        BlacklistEntry *entry = BlacklistEntry_FromLine(lines[i].text.c_str());
-        const char *found = BlacklistEntry_ValueForKey(entry, key.c_str());
+        BlacklistEntry *entry = tavix::ParseEntry(lines[i].text.c_str());
+        const char *found = tavix::FindValue(entry, key.c_str());
         if (found != nullptr && std::strcmp(found, value.c_str()) == 0) {
             expected = tavix::SearchResult::kFound;
             expected_entry = entry;
             expected_number = i + 1;
             break;
         }
-        BlacklistEntry_Free(entry);
+        tavix::FreeEntry(entry);
     }
     // An error at the very end of the list, after its last line feed.
     if (expected == tavix::SearchResult::kNotFound && source.fail_at != kNoError) {
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else {
         FUZZ_CHECK(entry == nullptr);
     }
-    BlacklistEntry_Free(entry);
-    BlacklistEntry_Free(expected_entry);
+    tavix::FreeEntry(entry);
+    tavix::FreeEntry(expected_entry);
     return 0;
 }

@@ -9,18 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "entry.h"
+#include "list/entry.h"
 
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 struct EntryDeleter {
-    void operator()(BlacklistEntry *entry) const { BlacklistEntry_Free(entry); }
+    void operator()(BlacklistEntry *entry) const { tavix::FreeEntry(entry); }
 };
 using EntryPtr = std::unique_ptr<BlacklistEntry, EntryDeleter>;
 
-EntryPtr Parse(const std::string &line) { return EntryPtr(BlacklistEntry_FromLine(line.c_str())); }
+EntryPtr Parse(const std::string &line) { return EntryPtr(tavix::ParseEntry(line.c_str())); }
 
 // The pairs of a record, checked to be in the filled state on the way.
 Pairs PairsOf(const BlacklistEntry &entry) {
@@ -98,14 +98,14 @@ TEST(EntryGrammar, ManyPairsAndLongFields) {
     EXPECT_EQ(PairsOf(*entry), expected);
 }
 
-TEST(EntryGrammar, NullLineGivesNoEntry) { EXPECT_EQ(BlacklistEntry_FromLine(nullptr), nullptr); }
+TEST(EntryGrammar, NullLineGivesNoEntry) { EXPECT_EQ(tavix::ParseEntry(nullptr), nullptr); }
 
 // The record owns its strings: nothing in it points into the line.
 TEST(EntryGrammar, RecordOutlivesItsLine) {
     auto *line = static_cast<char *>(std::malloc(32));
     ASSERT_NE(line, nullptr);
     std::strcpy(line, "ExeName;Viewer.exe;k;");
-    EntryPtr entry(BlacklistEntry_FromLine(line));
+    EntryPtr entry(tavix::ParseEntry(line));
     std::memset(line, 'x', 21);
     std::free(line);
     ASSERT_NE(entry, nullptr);
@@ -146,7 +146,7 @@ TEST(EntryLookup, FirstPairWithAnEqualKey) {
         SCOPED_TRACE(std::string("line \"") + c.line + "\" key \"" + c.key + "\"");
         EntryPtr entry = Parse(c.line);
         ASSERT_NE(entry, nullptr);
-        const char *value = BlacklistEntry_ValueForKey(entry.get(), c.key);
+        const char *value = tavix::FindValue(entry.get(), c.key);
         if (c.value == nullptr) {
             EXPECT_EQ(value, nullptr);
         } else {
@@ -161,35 +161,35 @@ TEST(EntryLookup, GivesTheRecordsOwnString) {
     EntryPtr entry = Parse("a;1;b;2;a;3");
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->count, 3);
-    EXPECT_EQ(BlacklistEntry_ValueForKey(entry.get(), "a"), entry->values[0]);
-    EXPECT_EQ(BlacklistEntry_ValueForKey(entry.get(), "b"), entry->values[1]);
+    EXPECT_EQ(tavix::FindValue(entry.get(), "a"), entry->values[0]);
+    EXPECT_EQ(tavix::FindValue(entry.get(), "b"), entry->values[1]);
 }
 
 TEST(EntryLookup, RecordsWithoutPairs) {
-    EXPECT_EQ(BlacklistEntry_ValueForKey(nullptr, "k"), nullptr);
+    EXPECT_EQ(tavix::FindValue(nullptr, "k"), nullptr);
     BlacklistEntry empty{0, nullptr, nullptr};
-    EXPECT_EQ(BlacklistEntry_ValueForKey(&empty, ""), nullptr);
+    EXPECT_EQ(tavix::FindValue(&empty, ""), nullptr);
     BlacklistEntry negative{-1, nullptr, nullptr};
-    EXPECT_EQ(BlacklistEntry_ValueForKey(&negative, ""), nullptr);
-    BlacklistEntry_Release(&negative);  // no pass over pairs, no arrays to release
+    EXPECT_EQ(tavix::FindValue(&negative, ""), nullptr);
+    tavix::ClearEntry(&negative);  // no pass over pairs, no arrays to release
     EXPECT_EQ(negative.count, 0);
 }
 
 TEST(EntryRelease, LeavesTheEmptyState) {
-    BlacklistEntry *entry = BlacklistEntry_FromLine("ExeName;A.exe;MinVersion;1");
+    BlacklistEntry *entry = tavix::ParseEntry("ExeName;A.exe;MinVersion;1");
     ASSERT_NE(entry, nullptr);
-    BlacklistEntry_Release(entry);
+    tavix::ClearEntry(entry);
     EXPECT_EQ(entry->count, 0);
     EXPECT_EQ(entry->keys, nullptr);
     EXPECT_EQ(entry->values, nullptr);
-    EXPECT_EQ(BlacklistEntry_ValueForKey(entry, "ExeName"), nullptr);
-    BlacklistEntry_Release(entry);  // an empty record releases nothing more
+    EXPECT_EQ(tavix::FindValue(entry, "ExeName"), nullptr);
+    tavix::ClearEntry(entry);  // an empty record releases nothing more
     std::free(entry);               // the record itself, as the library allocates it
 }
 
 TEST(EntryRelease, NullIsIgnored) {
-    BlacklistEntry_Release(nullptr);
-    BlacklistEntry_Free(nullptr);
+    tavix::ClearEntry(nullptr);
+    tavix::FreeEntry(nullptr);
 }
 
 }  // namespace

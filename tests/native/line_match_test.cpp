@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "entry.h"
-#include "line_match.h"
+#include "list/entry.h"
+#include "list/line_match.h"
 #include "split_fields.h"
 
 namespace {
 
 bool ParsedMatches(const std::string &line, const std::string &key, const std::string &value) {
-    BlacklistEntry *entry = BlacklistEntry_FromLine(line.c_str());
-    const char *found = BlacklistEntry_ValueForKey(entry, key.c_str());
+    BlacklistEntry *entry = tavix::ParseEntry(line.c_str());
+    const char *found = tavix::FindValue(entry, key.c_str());
     const bool matches = found != nullptr && std::strcmp(found, value.c_str()) == 0;
-    BlacklistEntry_Free(entry);
+    tavix::FreeEntry(entry);
     return matches;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "list_reader.h"
+#include "list/list_reader.h"
 #include "memory_source.h"
 
 namespace {
@@ -24,15 +24,15 @@ struct Reading {
 // Reads until the reader gives something other than a line, then asks twice
 // more to see that the end or the failure stays.
 Reading ReadAll(MemorySource &source, size_t max_line = tavix::kMaxLineLength) {
-    tavix::ListReader reader;
+    tavix::ListReader reader(&source, MemorySource::Read, max_line);
     Reading reading;
-    if (!tavix::ListReader_Open(reader, &source, MemorySource::Read, max_line)) {
+    if (!reader.ok()) {
         ADD_FAILURE() << "no buffer for the reader";
         return reading;
     }
     tavix::ByteView line{};
     LineStatus status;
-    while ((status = tavix::ReadListLine(reader, &line)) == LineStatus::kLine) {
+    while ((status = reader.ReadLine(&line)) == LineStatus::kLine) {
         EXPECT_EQ(line.data[line.size], '\0') << "the line's text is NUL-terminated";
         reading.lines.emplace_back(line.data, line.size);
         if (reading.lines.size() > source.bytes.size() + 1) {
@@ -41,8 +41,7 @@ Reading ReadAll(MemorySource &source, size_t max_line = tavix::kMaxLineLength) {
         }
     }
     reading.last = status;
-    for (int again = 0; again < 2; ++again) EXPECT_EQ(tavix::ReadListLine(reader, &line), status) << "call " << again;
-    tavix::ListReader_Close(reader);
+    for (int again = 0; again < 2; ++again) EXPECT_EQ(reader.ReadLine(&line), status) << "call " << again;
     return reading;
 }
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "entry.h"
-#include "list_search.h"
+#include "list/entry.h"
+#include "list/list_search.h"
 #include "memory_source.h"
 
 namespace {
@@ -91,7 +91,7 @@ TEST(ListSearch, Table) {
             Pairs pairs;
             for (int32_t i = 0; i < out->count; ++i) pairs.emplace_back(out->keys[i], out->values[i]);
             EXPECT_EQ(pairs, c.pairs);
-            BlacklistEntry_Free(out);
+            tavix::FreeEntry(out);
         }
     }
 }
@@ -102,7 +102,7 @@ TEST(ListSearch, StopsAtTheFirstMatch) {
     MemorySource source{list, 7};
     BlacklistEntry *out = nullptr;
     EXPECT_EQ(tavix::SearchList(&source, MemorySource::Read, "ExeName", "A.exe", &out), SearchResult::kFound);
-    BlacklistEntry_Free(out);
+    tavix::FreeEntry(out);
     EXPECT_LT(source.offset, 64u);
 }
 
@@ -111,8 +111,8 @@ TEST(ListSearch, LineNumberIsOptional) {
     BlacklistEntry *out = nullptr;
     EXPECT_EQ(tavix::SearchList(&source, MemorySource::Read, "ExeName", "A.exe", &out), SearchResult::kFound);
     ASSERT_NE(out, nullptr);
-    EXPECT_STREQ(BlacklistEntry_ValueForKey(out, "ExeName"), "A.exe");
-    BlacklistEntry_Free(out);
+    EXPECT_STREQ(tavix::FindValue(out, "ExeName"), "A.exe");
+    tavix::FreeEntry(out);
 }
 
 }  // namespace

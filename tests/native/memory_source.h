@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "list_reader.h"
+#include "list/list_reader.h"
 
 namespace tavix::test {
 

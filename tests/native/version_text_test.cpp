@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "version_text.h"
+#include "check/version_text.h"
 
 namespace {
 

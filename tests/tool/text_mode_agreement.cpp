@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "list_file.h"
-#include "list_reader.h"
+#include "list/list_file.h"
+#include "list/list_reader.h"
 #include "temp_folder.h"
-#include "text_mode_source.h"
+#include "lint/text_mode_source.h"
 
 namespace {
 
@@ -24,19 +24,18 @@ using tavixlist::TextModeSource;
 using Lines = std::vector<std::string>;
 
 Lines ReadLines(void *source, tavix::ReadBlock read) {
-    tavix::ListReader reader;
+    tavix::ListReader reader(source, read);
     Lines lines;
-    if (!tavix::ListReader_Open(reader, source, read)) {
+    if (!reader.ok()) {
         ADD_FAILURE() << "no memory for the reader";
         return lines;
     }
     tavix::ByteView line{};
     tavix::LineStatus status;
-    while ((status = tavix::ReadListLine(reader, &line)) == tavix::LineStatus::kLine) {
+    while ((status = reader.ReadLine(&line)) == tavix::LineStatus::kLine) {
         lines.emplace_back(line.data, line.size);
     }
     EXPECT_EQ(status, tavix::LineStatus::kEnd);
-    tavix::ListReader_Close(reader);
     return lines;
 }
 

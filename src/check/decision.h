@@ -1,0 +1,65 @@
+// The compatibility decision, written once: the library, the tool's
+// explanation and the tool's list tests all reach their answers through it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/owned.h"
+#include "list/list_search.h"
+
+namespace tavix {
+
+enum class Reason {
+    kNoVersion,    // the version was to be read from the file and none could be
+    kNoName,       // no file name could be formed
+    kNoList,       // the list cannot be located, opened or read whole
+    kNotListed,    // no line has the name as its "ExeName"
+    kBelowMin,     // below "MinVersion"
+    kAboveMax,     // above "MaxVersion"
+    kInsideRange,  // listed, with a bound, and inside it
+    kNoBounds,     // listed without "MinVersion" and "MaxVersion"
+};
+
+// The first line of the list whose "ExeName" is the application's name.
+struct NameSearch {
+    SearchResult result = SearchResult::kFailed;
+    OwnedEntry entry;  // for kFound
+    size_t line_number = 0;
+};
+
+// What the decision asks on its way, in its order. The library answers from
+// the platform and the list beside it; the tool may answer otherwise (a name
+// and a list it was given).
+class CheckSteps {
+public:
+    // The application's packed file version, asked only when none was given;
+    // all ones when it has none.
+    virtual uint64_t ReadVersion() = 0;
+    // The application's file name in UTF-8, or null when it has none.
+    virtual OwnedString FormName() = 0;
+    // The list searched for the first line whose "ExeName" is `name`.
+    virtual NameSearch SearchByName(const char *name) = 0;
+
+protected:
+    ~CheckSteps() = default;
+};
+
+struct Verdict {
+    bool compatible = true;
+    Reason reason = Reason::kNoVersion;
+    uint64_t version = 0;         // the version judged; all ones when none could be read
+    OwnedString name;             // once formed
+    NameSearch search;            // once the list was searched
+    const char *lowest = nullptr;   // "MinVersion" of the deciding line, when it has one
+    const char *highest = nullptr;  // "MaxVersion" of the deciding line, when it has one
+};
+
+// Decides for an application with `version` (all ones: read it through
+// `steps`). Every failure on the way answers compatible; only a version below
+// "MinVersion" or above "MaxVersion" of the application's first line is
+// incompatible, and "MaxVersion" is looked at only when "MinVersion" did not
+// exclude the version.
+Verdict DecideCompatibility(uint64_t version, CheckSteps &steps);
+
+}  // namespace tavix

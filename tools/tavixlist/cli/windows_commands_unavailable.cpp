@@ -1,0 +1,29 @@
+// check and version ask the Windows library and the Windows version
+// functions; a build for another system says so.
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/help_text.h"
+#include "platform/output.h"
+
+namespace tavixlist {
+namespace {
+
+int NeedsWindows(std::string_view command, std::span<const Argument> arguments) {
+    for (const Argument &argument : arguments) {
+        if (argument.text == "--") break;
+        if (argument.text == "--help" || argument.text == "-h") {
+            WriteOut(CommandHelp(command));
+            return kExitYes;
+        }
+    }
+    return Trouble(command, "needs Windows: it asks TavixVersions.dll and the Windows version functions. Run "
+                            "tavixlist.exe, which ships beside the library (under Wine on Linux); this build offers "
+                            "lint and encode");
+}
+
+}  // namespace
+
+int RunCheck(std::span<const Argument> arguments) { return NeedsWindows("check", arguments); }
+int RunVersion(std::span<const Argument> arguments) { return NeedsWindows("version", arguments); }
+
+}  // namespace tavixlist

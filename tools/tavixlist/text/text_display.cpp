@@ -1,0 +1,62 @@
+#include "text/text_display.h"
+
+#include <cstdio>
+
+#include "text/utf8_scan.h"
+
+namespace tavixlist {
+namespace {
+
+void AppendHexEscape(std::string &out, unsigned char byte) {
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+    out += escape;
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+// Characters that show nothing or turn the text around: a byte-order mark, the
+// zero-width characters and the direction marks.
+bool IsInvisible(char32_t code) {
+    return code == 0xFEFF || code == 0x00AD || (code >= 0x200B && code <= 0x200F) ||
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2060 && code <= 0x2069);
+}
+
+}  // namespace
+
+std::string DisplayBytes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const Utf8Char c = NextUtf8Char(bytes);
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        if (!c.valid) {
+            AppendHexEscape(out, first);
+        } else if (c.code == '\\') {
+            out += "\\\\";
+        } else if (c.code == '"') {
+            out += "\\\"";
+        } else if (c.code == '\t') {
+            out += "\\t";
+        } else if (c.code == '\r') {
+            out += "\\r";
+        } else if (c.code == '\n') {
+            out += "\\n";
+        } else if (IsControl(c.code) || IsInvisible(c.code)) {
+            for (size_t i = 0; i < c.length; ++i) AppendHexEscape(out, static_cast<unsigned char>(bytes[i]));
+        } else {
+            out.append(bytes.data(), c.length);
+        }
+        bytes.remove_prefix(c.length);
+    }
+    return out;
+}
+
+std::string Quoted(std::string_view bytes) {
+    std::string quoted(1, '"');
+    quoted += DisplayBytes(bytes);
+    quoted += '"';
+    return quoted;
+}
+
+}  // namespace tavixlist

@@ -1,0 +1,24 @@
+// tavixlist encode A.B.C.D
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/help_text.h"
+#include "platform/output.h"
+#include "version/version_format.h"
+
+namespace tavixlist {
+
+int RunEncode(std::span<const Argument> arguments) {
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("encode", arguments, {}, &status);
+    if (!parsed) return status;
+    if (parsed->positional.size() != 1) return UsageError("encode", "give one version A.B.C.D");
+    const std::string &text = parsed->positional[0].text;
+    const std::optional<uint64_t> version = ParseDottedVersion(text);
+    if (!version) {
+        return UsageError("encode", "bad version " + text + ": four parts A.B.C.D, each from 0 to 65535");
+    }
+    WriteOut(PackedHex(*version) + "\n");
+    return kExitYes;
+}
+
+}  // namespace tavixlist
