@@ -4,7 +4,7 @@
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DHOST_SOURCE=... -DHOST_LIST=...
 #         -DIMPLIB_CHOICE_SOURCE=...
 #         -DTOOLCHAIN=... -DGENERATOR=... -DMAKE_PROGRAM=... -DWINE_RUN=...
-#         -DLLVM_NM=... -DWITH_TOOL=0|1 -P install_and_host.cmake
+#         -DLLVM_NM=... -DWITH_TOOL=0|1 -DEXPECTED_VERSION=a.b.c.d -P install_and_host.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(fail)
@@ -91,6 +91,7 @@ run(${CMAKE_COMMAND} -S "${HOST_SOURCE}" -B "${host_build}" -G "${GENERATOR}"
   -DCMAKE_BUILD_TYPE=Release
   "-DTavixVersions_DIR=${prefix}/lib/cmake/TavixVersions"
   "-DTAVIX_EXPECTED_PREFIX=${prefix}"
+  "-DTAVIX_EXPECTED_VERSION=${EXPECTED_VERSION}"
   "-DTAVIX_MSVC_IMPLIB=${prefix}/lib/TavixVersions.lib")
 run(${CMAKE_COMMAND} --build "${host_build}")
 

@@ -5,7 +5,8 @@ Reads the image itself (no loader, no Wine): its headers, export table, imports,
 resources (version resource and manifest) and the absence of symbols. Every
 difference is collected; all of them are printed and the exit status is 1.
 
-Usage: check_dll.py path/to/TavixVersions.dll
+Usage: check_dll.py path/to/TavixVersions.dll FILE_VERSION PRODUCT_VERSION
+The two versions (a.b.c.d) come from the build, where they are written once.
 Needs Debian's python3-pefile (run with /usr/bin/python3).
 """
 
@@ -45,36 +46,56 @@ LANG_EN_US = 0x0409
 # Resource type -> (identifier, language): these two and nothing else.
 RESOURCES = {RT_VERSION: (1, LANG_EN_US), RT_MANIFEST: (2, LANG_EN_US)}
 
-# VS_FIXEDFILEINFO, in the order of its fields.
-FIXED_FILE_INFO = [
-    ("dwSignature", 0xFEEF04BD),
-    ("dwStrucVersion", 0x00010000),
-    ("dwFileVersionMS", 0x00150000),
-    ("dwFileVersionLS", 0x000000A3),
-    ("dwProductVersionMS", 0x00010000),
-    ("dwProductVersionLS", 0x00020001),
-    ("dwFileFlagsMask", 0x17),
-    ("dwFileFlags", 0),
-    ("dwFileOS", 0x4),
-    ("dwFileType", 0x2),
-    ("dwFileSubtype", 0),
-    ("dwFileDateMS", 0),
-    ("dwFileDateLS", 0),
-]
-FIXED_FILE_INFO_SIZE = 4 * len(FIXED_FILE_INFO)
+VOS__WINDOWS32 = 0x4
+VFT_DLL = 0x2
+
+
+def version_words(text):
+    """The two 32-bit words of a version a.b.c.d, most significant first."""
+    parts = [int(part) for part in text.split(".")]
+    if len(parts) != 4 or not all(0 <= part <= 0xFFFF for part in parts):
+        raise ValueError(f"not a version a.b.c.d: {text!r}")
+    return parts[0] << 16 | parts[1], parts[2] << 16 | parts[3]
+
+
+def fixed_file_info(file_version, product_version):
+    """VS_FIXEDFILEINFO, in the order of its fields."""
+    file_ms, file_ls = version_words(file_version)
+    product_ms, product_ls = version_words(product_version)
+    return [
+        ("dwSignature", 0xFEEF04BD),
+        ("dwStrucVersion", 0x00010000),
+        ("dwFileVersionMS", file_ms),
+        ("dwFileVersionLS", file_ls),
+        ("dwProductVersionMS", product_ms),
+        ("dwProductVersionLS", product_ls),
+        ("dwFileFlagsMask", 0x17),
+        ("dwFileFlags", 0),
+        ("dwFileOS", VOS__WINDOWS32),
+        ("dwFileType", VFT_DLL),
+        ("dwFileSubtype", 0),
+        ("dwFileDateMS", 0),
+        ("dwFileDateLS", 0),
+    ]
+
+
+FIXED_FILE_INFO_SIZE = 4 * 13
 
 STRING_TABLE = "040904b0"
-# The string table's keys in their order; None: ours to choose, not empty.
-STRINGS = [
-    ("CompanyName", None),
-    ("FileDescription", None),
-    ("FileVersion", "21.0.0.163"),
-    ("InternalName", "TavixVersions"),
-    ("LegalCopyright", None),
-    ("OriginalFilename", DLL_NAME),
-    ("ProductName", None),
-    ("ProductVersion", "1.0.2.1"),
-]
+
+
+def string_table(file_version, product_version):
+    """The string table's keys in their order; None: ours to choose, not empty."""
+    return [
+        ("CompanyName", None),
+        ("FileDescription", None),
+        ("FileVersion", file_version),
+        ("InternalName", "TavixVersions"),
+        ("LegalCopyright", None),
+        ("OriginalFilename", DLL_NAME),
+        ("ProductName", None),
+        ("ProductVersion", product_version),
+    ]
 PRODUCT = "TavixVersions"
 TRANSLATION = (0x0409, 0x04B0)
 
@@ -245,7 +266,7 @@ def resource_data(pe, fail):
     return found
 
 
-def check_version(data, fail):
+def check_version(data, fail, versions):
     try:
         root = parse_block(data)
     except VersionBlockError as error:
@@ -255,8 +276,9 @@ def check_version(data, fail):
     fail.expect("version resource root wType", 0, root.kind)
     fail.expect_count("version resource fixed part size", FIXED_FILE_INFO_SIZE, root.value_length)
     if root.value_length == FIXED_FILE_INFO_SIZE:
-        values = struct.unpack(f"<{len(FIXED_FILE_INFO)}I", root.value)
-        for (name, expected), value in zip(FIXED_FILE_INFO, values):
+        expected_fields = fixed_file_info(*versions)
+        values = struct.unpack(f"<{len(expected_fields)}I", root.value)
+        for (name, expected), value in zip(expected_fields, values):
             fail.expect(f"VS_FIXEDFILEINFO.{name}", expected, value)
 
     children = {}
@@ -265,7 +287,7 @@ def check_version(data, fail):
             fail.add("version resource", f"unexpected block {child.key!r} below the root")
         children.setdefault(child.key, child)
     if "StringFileInfo" in children:
-        check_string_file_info(children["StringFileInfo"], fail)
+        check_string_file_info(children["StringFileInfo"], fail, string_table(*versions))
     else:
         fail.add("version resource", "no StringFileInfo block")
     if "VarFileInfo" in children:
@@ -274,12 +296,12 @@ def check_version(data, fail):
         fail.add("version resource", "no VarFileInfo block")
 
 
-def check_string_file_info(block, fail):
+def check_string_file_info(block, fail, strings_expected):
     fail.expect("StringFileInfo string tables", [STRING_TABLE], [c.key for c in block.children])
     if not block.children:
         return
     table = block.children[0]
-    fail.expect(f"string table {table.key} keys, in order", [k for k, _ in STRINGS],
+    fail.expect(f"string table {table.key} keys, in order", [k for k, _ in strings_expected],
                 [c.key for c in table.children])
     strings = {}
     for entry in table.children:
@@ -292,7 +314,7 @@ def check_string_file_info(block, fail):
             fail.add(field, f"value {entry.value!r} is not one NUL-terminated text of wValueLength characters")
             continue
         strings.setdefault(entry.key, text)
-    for key, expected in STRINGS:
+    for key, expected in strings_expected:
         if key not in strings:
             continue
         if expected is None:
@@ -368,9 +390,16 @@ def check_manifest(data, fail):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) != 4:
         print(__doc__)
         return 2
+    versions = (argv[2], argv[3])
+    for version in versions:
+        try:
+            version_words(version)
+        except ValueError as error:
+            print(error)
+            return 2
     fail = Failures()
     try:
         pe = pefile.PE(argv[1])
@@ -382,7 +411,7 @@ def main(argv):
     check_imports(pe, fail)
     resources = resource_data(pe, fail)
     if RT_VERSION in resources:
-        check_version(resources[RT_VERSION], fail)
+        check_version(resources[RT_VERSION], fail, versions)
     if RT_MANIFEST in resources:
         check_manifest(resources[RT_MANIFEST], fail)
     check_symbols_stripped(pe, fail)
