@@ -17,5 +17,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every Windows program of the build tree runs through a wrapper that gives
-# the tree its own Wine prefix (written by the top-level CMakeLists).
+# the tree its own Wine prefix (written by cmake/wine.cmake).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
