@@ -15,36 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "TavixVersions.h"
+#include "TavixVersions.hpp"
+#include "base/owned.h"
 #include "bench_folder.h"
 #include "list_text.h"
 #include "timing.h"
 
 namespace {
 
-using FindFunction = decltype(&BlacklistEntryForKeyWithValue);
-using FreeFunction = decltype(&BlacklistEntry_Free);
-using ValueFunction = decltype(&BlacklistEntry_ValueForKey);
-
-struct Library {
-    HMODULE module = nullptr;
-    FindFunction find = nullptr;
-    FreeFunction free = nullptr;
-    ValueFunction value = nullptr;
-};
-
-bool LoadLibraryCopy(Library &library, const std::wstring &path) {
-    library.module = LoadLibraryW(path.c_str());
-    if (library.module == nullptr) return false;
-    // GetProcAddress gives a generic function pointer; each is cast to the
-    // signature the header declares.
-    library.find = reinterpret_cast<FindFunction>(
-        reinterpret_cast<void *>(GetProcAddress(library.module, "BlacklistEntryForKeyWithValue")));
-    library.free =
-        reinterpret_cast<FreeFunction>(reinterpret_cast<void *>(GetProcAddress(library.module, "BlacklistEntry_Free")));
-    library.value = reinterpret_cast<ValueFunction>(
-        reinterpret_cast<void *>(GetProcAddress(library.module, "BlacklistEntry_ValueForKey")));
-    return library.find != nullptr && library.free != nullptr && library.value != nullptr;
+// The library copy's exports; false when the copy lacks one of them.
+bool ResolveLibrary(HMODULE module, tavix::Exports &exports) {
+    exports = tavix::resolve_exports([module](const char *name) { return GetProcAddress(module, name); });
+    return exports.complete();
 }
 
 constexpr size_t kFloorBlock = 64 * 1024;
@@ -58,39 +40,38 @@ struct Round {
     int64_t last = 0;
 };
 
-bool TimeMiss(const Library &library, int64_t &ticks) {
+bool TimeMiss(const tavix::Exports &library, int64_t &ticks) {
     const int64_t start = Ticks();
-    BlacklistEntry *entry = library.find("ExeName", kMissingName);
+    const tavix::Entry entry = tavix::find_entry(library, "ExeName", kMissingName);
     ticks = Ticks() - start;
-    if (entry == nullptr) return true;
-    library.free(entry);
-    return false;
+    return !entry;
 }
 
 // The lookup that matches the last line, with the release of the entry, as a
 // caller would do it.
-bool TimeLast(const Library &library, const std::string &last_name, int64_t &ticks) {
+bool TimeLast(const tavix::Exports &library, const std::string &last_name, int64_t &ticks) {
     const int64_t start = Ticks();
-    BlacklistEntry *entry = library.find("ExeName", last_name.c_str());
-    const char *name = entry != nullptr ? library.value(entry, "ExeName") : nullptr;
+    tavix::Entry entry = tavix::find_entry(library, "ExeName", last_name.c_str());
+    const char *name = entry ? library.BlacklistEntry_ValueForKey(entry.get(), "ExeName") : nullptr;
     const bool right = name != nullptr && last_name == name;
-    library.free(entry);
+    entry.reset();
     ticks = Ticks() - start;
     return right;
 }
 
 bool TimeFloor(const std::wstring &list, char *block, size_t expected, int64_t &ticks) {
     const int64_t start = Ticks();
-    FILE *file = nullptr;
-    if (_wfopen_s(&file, list.c_str(), L"rt") != 0 || file == nullptr) return false;
+    FILE *opened = nullptr;
+    if (_wfopen_s(&opened, list.c_str(), L"rt") != 0 || opened == nullptr) return false;
+    tavix::OwnedFile file(opened);
     size_t total = 0;
-    for (size_t got; (got = std::fread(block, 1, kFloorBlock, file)) != 0;) total += got;
-    std::fclose(file);
+    for (size_t got; (got = std::fread(block, 1, kFloorBlock, file.get())) != 0;) total += got;
+    file.reset();  // the close is part of the floor
     ticks = Ticks() - start;
     return total == expected;
 }
 
-bool TimeRound(const Library &library, const std::wstring &list, const std::string &last_name, char *block,
+bool TimeRound(const tavix::Exports &library, const std::wstring &list, const std::string &last_name, char *block,
                size_t expected, Round &round) {
     if (!TimeMiss(library, round.miss)) {
         std::fprintf(stderr, "list_bench: the search found %s\n", kMissingName);
@@ -127,10 +108,10 @@ double MegabytesPerSecond(size_t bytes, double seconds) {
     return seconds > 0.0 ? static_cast<double>(bytes) / seconds / 1e6 : 0.0;
 }
 
-bool MeasureList(const Library &library, const BenchFolder &folder, size_t lines, LineEnd end, char *block,
+bool MeasureList(const tavix::Exports &library, const BenchFolder &folder, size_t lines, LineEnd end, char *block,
                  double seconds) {
     const std::string text = ListText(lines, end);
-    if (!WriteListFile(folder.list, text)) {
+    if (!WriteListFile(folder.list(), text)) {
         std::fprintf(stderr, "list_bench: cannot write the list\n");
         return false;
     }
@@ -141,7 +122,7 @@ bool MeasureList(const Library &library, const BenchFolder &folder, size_t lines
     // Warm the file cache and the code paths before anything is timed.
     Round round;
     for (int i = 0; i < 3; ++i)
-        if (!TimeRound(library, folder.list, last_name, block, expected, round)) return false;
+        if (!TimeRound(library, folder.list(), last_name, block, expected, round)) return false;
 
     const size_t rounds = RoundsFor(round, seconds);
     std::vector<int64_t> miss, floor, last;
@@ -149,7 +130,7 @@ bool MeasureList(const Library &library, const BenchFolder &folder, size_t lines
     floor.reserve(rounds);
     last.reserve(rounds);
     for (size_t i = 0; i < rounds; ++i) {
-        if (!TimeRound(library, folder.list, last_name, block, expected, round)) return false;
+        if (!TimeRound(library, folder.list(), last_name, block, expected, round)) return false;
         miss.push_back(round.miss);
         floor.push_back(round.floor);
         last.push_back(round.last);
@@ -179,38 +160,40 @@ int wmain(int argc, wchar_t **argv) {
         std::fprintf(stderr, "list_bench: cannot name the library beside the program\n");
         return 1;
     }
-    BenchFolder folder;
-    if (!BenchFolder_Create(folder, original)) return 1;
+    const BenchFolder folder(original);
+    if (!folder.ready()) return 1;
 
     const int64_t start = Ticks();
-    int status = 0;
-    Library library;
-    std::vector<char> block(kFloorBlock);
-    if (!LoadLibraryCopy(library, folder.library)) {
-        std::fprintf(stderr, "list_bench: cannot load %ls (error %lu)\n", folder.library.c_str(), GetLastError());
-        status = 1;
-    } else {
-        std::printf("library: %ls\n", original.c_str());
-        std::printf("copy:    %ls\n", folder.library.c_str());
-        std::printf("lookup: BlacklistEntryForKeyWithValue(\"ExeName\", \"%s\"), no line matches\n", kMissingName);
-        std::printf("last line: the lookup that matches the last line, with BlacklistEntry_Free\n");
-        std::printf("floor: _wfopen_s \"rt\", fread in 64 KiB blocks to the end, fclose\n");
-        std::printf("medians; ratio = lookup / floor; MB/s = file bytes / median / 10^6\n\n");
-        std::printf("%7s  %-5s %9s %6s %11s %11s %6s %9s %9s\n", "lines", "ends", "bytes", "rounds", "lookup", "floor",
-                    "ratio", "look MB/s", "floor MB/s");
-        const size_t sizes[] = {100, 10000, 100000};
-        for (size_t lines : sizes) {
-            for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
-                if (!MeasureList(library, folder, lines, end, block.data(), 3.0)) {
-                    status = 1;
-                    break;
-                }
-            }
-            if (status != 0) break;
-        }
+    // Unloaded before the folder is removed.
+    const HMODULE module = LoadLibraryW(folder.library().c_str());
+    const tavix::ScopeExit unload([module] {
+        if (module != nullptr) FreeLibrary(module);
+    });
+    tavix::Exports library;
+    if (module == nullptr || !ResolveLibrary(module, library)) {
+        std::fprintf(stderr, "list_bench: cannot load %ls (error %lu)\n", folder.library().c_str(), GetLastError());
+        return 1;
     }
-    if (library.module != nullptr) FreeLibrary(library.module);
-    BenchFolder_Remove(folder);
+    int status = 0;
+    std::vector<char> block(kFloorBlock);
+    std::printf("library: %ls\n", original.c_str());
+    std::printf("copy:    %ls\n", folder.library().c_str());
+    std::printf("lookup: BlacklistEntryForKeyWithValue(\"ExeName\", \"%s\"), no line matches\n", kMissingName);
+    std::printf("last line: the lookup that matches the last line, with BlacklistEntry_Free\n");
+    std::printf("floor: _wfopen_s \"rt\", fread in 64 KiB blocks to the end, fclose\n");
+    std::printf("medians; ratio = lookup / floor; MB/s = file bytes / median / 10^6\n\n");
+    std::printf("%7s  %-5s %9s %6s %11s %11s %6s %9s %9s\n", "lines", "ends", "bytes", "rounds", "lookup", "floor",
+                "ratio", "look MB/s", "floor MB/s");
+    const size_t sizes[] = {100, 10000, 100000};
+    for (size_t lines : sizes) {
+        for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
+            if (!MeasureList(library, folder, lines, end, block.data(), 3.0)) {
+                status = 1;
+                break;
+            }
+        }
+        if (status != 0) break;
+    }
     std::printf("\nwhole run: %.1f s\n", static_cast<double>(Ticks() - start) / TickRate());
     return status;
 }

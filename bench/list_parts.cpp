@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/owned.h"
 #include "bench_folder.h"
 #include "list/byte_scan.h"
 #include "list/line_match.h"
@@ -28,16 +29,22 @@ constexpr const char *kMissingName = "NotListed.exe";
 // Keeps a result alive so that no loop below is optimised away.
 volatile size_t g_sink;
 
-size_t ReadWhole(const std::wstring &list, std::string *bytes) {
+// The list opened as the search opens it, "rt"; null when it cannot be opened.
+tavix::OwnedFile OpenText(const std::wstring &list) {
     FILE *file = nullptr;
-    if (_wfopen_s(&file, list.c_str(), L"rt") != 0 || file == nullptr) return 0;
+    if (_wfopen_s(&file, list.c_str(), L"rt") != 0) return nullptr;
+    return tavix::OwnedFile(file);
+}
+
+size_t ReadWhole(const std::wstring &list, std::string *bytes) {
+    const tavix::OwnedFile file = OpenText(list);
+    if (!file) return 0;
     static char block[kBlock];
     size_t total = 0;
-    for (size_t got; (got = std::fread(block, 1, kBlock, file)) != 0;) {
+    for (size_t got; (got = std::fread(block, 1, kBlock, file.get())) != 0;) {
         total += got;
         if (bytes != nullptr) bytes->append(block, got);
     }
-    std::fclose(file);
     return total;
 }
 
@@ -45,13 +52,14 @@ size_t ReadWhole(const std::wstring &list, std::string *bytes) {
 // from the heap, one byte kept free, the unfinished last line moved to the
 // front before the next read; no line is looked at.
 size_t ReadLikeTheReader(const std::wstring &list) {
-    FILE *file = nullptr;
-    if (_wfopen_s(&file, list.c_str(), L"rt") != 0 || file == nullptr) return 0;
-    char *buffer = static_cast<char *>(std::malloc(kBlock));
+    const tavix::OwnedFile file = OpenText(list);
+    if (!file) return 0;
+    const tavix::OwnedBlock<char> owned(static_cast<char *>(std::malloc(kBlock)));
+    char *const buffer = owned.get();
     size_t total = 0, fill = 0;
     if (buffer != nullptr) {
         for (;;) {
-            const size_t got = std::fread(buffer + fill, 1, kBlock - 1 - fill, file);
+            const size_t got = std::fread(buffer + fill, 1, kBlock - 1 - fill, file.get());
             if (got == 0) break;
             total += got;
             fill += got;
@@ -60,18 +68,15 @@ size_t ReadLikeTheReader(const std::wstring &list) {
             std::memmove(buffer, buffer + tail, fill - tail);
             fill -= tail;
         }
-        std::free(buffer);
     }
-    std::fclose(file);
     return total;
 }
 
 size_t ReadByFgetc(const std::wstring &list) {
-    FILE *file = nullptr;
-    if (_wfopen_s(&file, list.c_str(), L"rt") != 0 || file == nullptr) return 0;
+    const tavix::OwnedFile file = OpenText(list);
+    if (!file) return 0;
     size_t total = 0;
-    while (std::fgetc(file) != EOF) ++total;
-    std::fclose(file);
+    while (std::fgetc(file.get()) != EOF) ++total;
     return total;
 }
 
@@ -93,9 +98,10 @@ size_t ReadFromMemory(void *source, char *into, size_t capacity, bool *) {
 // them, with memcpy in place of fread.
 size_t SearchInMemory(const std::string &bytes) {
     MemorySource source{&bytes, 0};
-    BlacklistEntry *entry = nullptr;
-    const auto result = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName, &entry);
-    return result == tavix::SearchResult::kNotFound && entry == nullptr ? source.at : 0;
+    BlacklistEntry *found = nullptr;
+    const auto result = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName, &found);
+    const tavix::OwnedEntry entry(found);
+    return result == tavix::SearchResult::kNotFound && !entry ? source.at : 0;
 }
 
 // Line ends found with the C runtime's memchr, one line at a time.
@@ -196,12 +202,12 @@ int64_t TimeOnce(Part &part) {
 
 bool MeasureParts(const BenchFolder &folder, size_t lines, LineEnd end) {
     const std::string text = ListText(lines, end);
-    if (!WriteListFile(folder.list, text)) {
+    if (!WriteListFile(folder.list(), text)) {
         std::fprintf(stderr, "list_parts: cannot write the list\n");
         return false;
     }
     std::string bytes;
-    ReadWhole(folder.list, &bytes);
+    ReadWhole(folder.list(), &bytes);
     std::vector<tavix::ByteView> split;
     for (size_t from = 0; from < bytes.size();) {
         const size_t to = bytes.find('\n', from);
@@ -211,9 +217,9 @@ bool MeasureParts(const BenchFolder &folder, size_t lines, LineEnd end) {
     }
 
     std::vector<Part> parts = {
-        {"floor: open rt, fread 64 KiB blocks, close", [&] { return ReadWhole(folder.list, nullptr); }, false, {}},
-        {"the reader's reads only (file, no lines)", [&] { return ReadLikeTheReader(folder.list); }, false, {}},
-        {"fgetc to the end (file)", [&] { return ReadByFgetc(folder.list); }, true, {}},
+        {"floor: open rt, fread 64 KiB blocks, close", [&] { return ReadWhole(folder.list(), nullptr); }, false, {}},
+        {"the reader's reads only (file, no lines)", [&] { return ReadLikeTheReader(folder.list()); }, false, {}},
+        {"fgetc to the end (file)", [&] { return ReadByFgetc(folder.list()); }, true, {}},
         {"whole search on memory (no file)", [&] { return SearchInMemory(bytes); }, false, {}},
         {"line ends by msvcrt memchr (memory)", [&] { return LinesByMemchr(bytes); }, false, {}},
         {"line ends by the reader's word scan (memory)", [&] { return LinesByWordScan(bytes); }, false, {}},
@@ -223,7 +229,7 @@ bool MeasureParts(const BenchFolder &folder, size_t lines, LineEnd end) {
     };
     if (SearchInMemory(bytes) != bytes.size() || LinesByWordScan(bytes) != lines ||
         LinesBySse2(bytes) != lines || MemcmpOfSplitLines(split) != lines ||
-        ReadLikeTheReader(folder.list) != bytes.size()) {
+        ReadLikeTheReader(folder.list()) != bytes.size()) {
         std::fprintf(stderr, "list_parts: a part did not see the whole list\n");
         return false;
     }
@@ -254,13 +260,12 @@ bool MeasureParts(const BenchFolder &folder, size_t lines, LineEnd end) {
 }  // namespace
 
 int wmain() {
-    BenchFolder folder;
-    if (!BenchFolder_Create(folder, std::wstring())) return 1;
+    const BenchFolder folder{std::wstring()};
+    if (!folder.ready()) return 1;
     std::printf("Parts of a lookup that matches nothing (medians; ns/line = median / lines)\n");
     int status = 0;
     for (size_t lines : {size_t{10000}, size_t{100000}})
         for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf})
             if (status == 0 && !MeasureParts(folder, lines, end)) status = 1;
-    BenchFolder_Remove(folder);
     return status;
 }

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <atomic>
+
+#include "base/owned.h"
+#include "base/owned_handle.h"
 
 namespace tavix::test {
 namespace {
@@ -12,50 +14,67 @@ namespace {
 std::wstring TempRoot() {
     wchar_t buffer[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH) {
+        ReportFolderFailure("GetTempPathW", GetLastError());
+        return std::wstring();
+    }
     std::wstring root(buffer, length);
-    if (!root.empty() && root.back() == L'\\') root.pop_back();
+    if (root.back() == L'\\') root.pop_back();
     return root;
 }
 
-std::wstring NewFolderIn(const std::wstring &parent) {
+// A name of this process's own, so that programs side by side never share a folder.
+bool NewFolderIn(const std::wstring &parent, std::wstring &made) {
     static std::atomic<unsigned> counter{0};
     for (;;) {
-        std::wstring candidate = parent + L"\\tavix-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                 std::to_wstring(counter.fetch_add(1));
-        if (CreateDirectoryW(candidate.c_str(), nullptr)) return candidate;
+        made = parent + L"\\tavix-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(counter.fetch_add(1));
+        if (CreateDirectoryW(made.c_str(), nullptr)) return true;
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            ADD_FAILURE() << "cannot create a temporary folder in the parent folder, error " << GetLastError();
-            return candidate;
+            ReportFolderFailure("creating a temporary folder", GetLastError());
+            made.clear();
+            return false;
         }
     }
 }
 
 }  // namespace
 
-TempFolder::TempFolder() : path_(NewFolderIn(TempRoot())) {}
-TempFolder::TempFolder(const std::wstring &parent) : path_(NewFolderIn(parent)) {}
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::TempFolder() : TempFolder(TempRoot()) {}
+TempFolder::TempFolder(const std::wstring &parent) { made_ = NewFolderIn(parent, path_); }
+TempFolder::~TempFolder() {
+    if (made_) RemoveTree(path_);
+}
 
-void TempFolder::Write(std::wstring_view name, std::string_view bytes) const { WriteFileBytes(File(name), bytes); }
+bool TempFolder::Write(std::wstring_view name, std::string_view bytes) const {
+    return WriteFileBytes(File(name), bytes);
+}
 
-void WriteFileBytes(const std::wstring &path, std::string_view bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot create a file, error " << GetLastError();
+bool WriteFileBytes(const std::wstring &path, std::string_view bytes) {
+    OwnedHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        ReportFolderFailure("creating a file", GetLastError());
+        return false;
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) break;
+        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+            ReportFolderFailure("writing a file (short write)", GetLastError());
+            return false;
+        }
         done += written;
     }
-    CloseHandle(file);
-    ASSERT_EQ(done, bytes.size()) << "short write";
+    return true;
 }
 
 void RemoveTree(const std::wstring &path) {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
+        const ScopeExit close_search([search] { FindClose(search); });
         do {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
@@ -67,7 +86,6 @@ void RemoveTree(const std::wstring &path) {
                 DeleteFileW(child.c_str());
             }
         } while (FindNextFileW(search, &found));
-        FindClose(search);
     }
     RemoveDirectoryW(path.c_str());
 }
