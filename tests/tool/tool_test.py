@@ -280,10 +280,10 @@ def run_usage(tool, args, results, work):
     for arguments in (["--help"], ["-h"], ["help"]):
         results.expect_run(" ".join(arguments), tool.run(arguments), 0,
                            ["usage: tavixlist COMMAND", "check PATH", "lint FILE", "version PATH", "encode A.B.C.D"])
-    for command in ("check", "lint", "version", "encode"):
-        usage = "usage: tavixlist " + command
-        results.expect_run(command + " --help", tool.run([command, "--help"]), 0, [usage])
-        results.expect_run("help " + command, tool.run(["help", command]), 0, [usage])
+    # Every way of asking for a command's help, "help" itself among them.
+    for command in ("check", "lint", "version", "encode", "help"):
+        for arguments in ([command, "--help"], [command, "-h"], ["help", command]):
+            results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + command])
     results.expect_run("lint --help names every rule", tool.run(["lint", "--help"]), 0,
                        ["odd-fields", "shadowed", "repeated-key", "bound-unreadable", "bound-too-long", "bound-sign",
                         "bound-trailing", "min-above-max", "byte-order-mark", "end-mark", "nul-byte", "stray-cr",
@@ -294,6 +294,7 @@ def run_usage(tool, args, results, work):
         ([], "tavixlist: no command given"),
         (["frobnicate"], "unknown command frobnicate"),
         (["help", "frobnicate"], "no command frobnicate"),
+        (["help", "lint", "extra"], "extra argument extra"),
         (["lint"], "usage: tavixlist lint FILE"),
         (["lint", "a.list", "b.list"], "one list FILE at a time"),
         (["lint", "a.list", "--yaml"], "unknown option --yaml"),

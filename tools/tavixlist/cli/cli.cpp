@@ -1,23 +1,93 @@
-// The tool's command line: which command runs, help, and the last line of
-// defence against faults.
+// The tool's command line: the command table, which command runs, help, and
+// the last line of defence against faults.
+#include <cstring>
 #include <exception>
 #include <new>
 
 #include "cli/commands.h"
-#include "cli/help_text.h"
 #include "platform/output.h"
 
 namespace tavixlist {
 namespace {
 
-struct Command {
-    std::string_view name;
-    int (*run)(std::span<const Argument>);
-};
+int RunHelp(std::span<const Argument> arguments);
+
+constexpr char kHelpHelp[] =
+    "usage: tavixlist help [COMMAND]\n"
+    "\n"
+    "Prints the tool's help, or the help of COMMAND, as \"tavixlist COMMAND --help\"\n"
+    "does.\n"
+    "Exit status: 0 done, 2 bad arguments.\n";
+
+// Adding a command is one row here, its run and its help in its own folder.
 constexpr Command kCommands[] = {
-    {"check", RunCheck}, {"lint", RunLint}, {"version", RunVersion}, {"encode", RunEncode}};
+    {"check", RunCheck, kCheckHelp, "what TavixVersions.dll answers for the executable PATH, and why"},
+    {"lint", RunLint, kLintHelp, "every line of the list FILE that the library would skip or misread"},
+    {"version", RunVersion, kVersionHelp, "the file version that the library reads from PATH"},
+    {"encode", RunEncode, kEncodeHelp, "the packed hexadecimal form of a version, as bounds are written"},
+    {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
+};
+
+constexpr std::string_view kUsagePrefix = "usage: tavixlist ";
+
+// "lint FILE [--json]": the first line of the command's help, after the prefix.
+std::string_view UsageOf(const Command &command) {
+    const std::string_view usage(command.help, std::strcspn(command.help, "\n"));
+    return usage.substr(std::min(usage.size(), kUsagePrefix.size()));
+}
+
+std::string OverallHelp() {
+    std::string text =
+        "usage: tavixlist COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Explains what TavixVersions.dll answers for an application, and finds the\n"
+        "lines of an IncompatibleApps.list that the library would skip or misread.\n"
+        "\n"
+        "commands:\n";
+    // The summary in a column of its own, on the usage's line when it fits.
+    constexpr size_t kColumn = 20;
+    for (const Command &command : kCommands) {
+        const std::string line = "  " + std::string(UsageOf(command));
+        text += line;
+        text += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : "\n" + std::string(kColumn, ' ');
+        text += command.summary;
+        text += '\n';
+    }
+    text +=
+        "\n"
+        "\"tavixlist COMMAND --help\" tells more about each command.\n"
+        "Exit status: 0 compatible, clean or done; 1 incompatible, errors found or no\n"
+        "version; 2 bad arguments, a file that cannot be read, or a fault.\n" TAVIXLIST_WINDOWS_NOTE;
+    return text;
+}
+
+// "check, lint, version and encode": the commands that help can explain.
+std::string CommandNames() {
+    std::string names;
+    constexpr size_t kCount = std::size(kCommands) - 1;  // help itself is last
+    for (size_t i = 0; i < kCount; ++i) {
+        if (i > 0) names += i + 1 == kCount ? " and " : ", ";
+        names += kCommands[i].name;
+    }
+    return names;
+}
 
 bool IsHelp(std::string_view text) { return text == "--help" || text == "-h" || text == "help"; }
+
+int RunHelp(std::span<const Argument> arguments) {
+    if (arguments.empty()) {
+        WriteOut(OverallHelp());
+        return kExitYes;
+    }
+    const std::string &name = arguments[0].text;
+    if (arguments.size() > 1) {
+        return UsageError("help", "extra argument " + arguments[1].text + ": give one COMMAND");
+    }
+    const Command *command = name == "--help" || name == "-h" ? FindCommand("help") : FindCommand(name);
+    if (command == nullptr) return UsageError("help", "no command " + name + "; the commands are " + CommandNames());
+    WriteOut(command->help);
+    return kExitYes;
+}
 
 int Dispatch(std::span<const Argument> arguments) {
     if (arguments.empty()) {
@@ -26,22 +96,8 @@ int Dispatch(std::span<const Argument> arguments) {
         return kExitTrouble;
     }
     const std::string_view first = arguments[0].text;
-    if (IsHelp(first)) {
-        if (arguments.size() == 1) {
-            WriteOut(OverallHelp());
-            return kExitYes;
-        }
-        const char *help = CommandHelp(arguments[1].text);
-        if (help == nullptr || arguments.size() > 2) {
-            return UsageError("help", "no command " + arguments[1].text + "; the commands are check, lint, version "
-                                                                           "and encode");
-        }
-        WriteOut(help);
-        return kExitYes;
-    }
-    for (const Command &command : kCommands) {
-        if (first == command.name) return command.run(arguments.subspan(1));
-    }
+    if (IsHelp(first)) return RunHelp(arguments.subspan(1));
+    if (const Command *command = FindCommand(first)) return command->run(arguments.subspan(1));
     WriteErr("tavixlist: unknown command " + std::string(first) + "\n");
     WriteErr(OverallHelp());
     return kExitTrouble;
@@ -49,9 +105,18 @@ int Dispatch(std::span<const Argument> arguments) {
 
 }  // namespace
 
+const Command *FindCommand(std::string_view name) {
+    for (const Command &command : kCommands) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
+
 int UsageError(std::string_view command, const std::string &message) {
+    const Command *found = FindCommand(command);
     std::string text = "tavixlist " + std::string(command) + ": " + message + "\n";
-    text += CommandUsage(command);
+    text += found != nullptr ? std::string(found->help, std::strcspn(found->help, "\n"))
+                             : std::string("usage: tavixlist COMMAND [ARGUMENTS]");
     text += "\n\"tavixlist ";
     text += command == "help" ? std::string("--help") : std::string(command) + " --help";
     text += "\" tells more.\n";
@@ -68,7 +133,7 @@ std::optional<ParsedArguments> ParseCommand(std::string_view command, std::span<
         return std::nullopt;
     }
     if (parsed->help) {
-        WriteOut(CommandHelp(command));
+        WriteOut(FindCommand(command)->help);
         *status = kExitYes;
         return std::nullopt;
     }

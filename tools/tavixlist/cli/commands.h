@@ -1,5 +1,6 @@
 // The tool's commands, each given its own arguments (the command's name taken
-// off), and what they share: exit statuses and messages about bad arguments.
+// off), and what they share: the command table, exit statuses and messages
+// about bad arguments.
 #pragma once
 
 #include <span>
@@ -9,16 +10,45 @@
 #include "cli/argument.h"
 #include "cli/arguments.h"
 
+// The help of a command that needs Windows ends with this note in a build for
+// another system.
+#ifdef _WIN32
+#define TAVIXLIST_WINDOWS_NOTE ""
+#else
+#define TAVIXLIST_WINDOWS_NOTE \
+    "\nThis build runs on this system and offers lint and encode; check and version\n" \
+    "need Windows: run tavixlist.exe, which ships beside TavixVersions.dll (under\n" \
+    "Wine on Linux).\n"
+#endif
+
 namespace tavixlist {
 
 constexpr int kExitYes = 0;      // compatible; a clean list; a version read
 constexpr int kExitNo = 1;       // incompatible; a list with errors; no version
 constexpr int kExitTrouble = 2;  // bad arguments, a file that cannot be read, a disagreement
 
+// One row of the command table (cli/cli.cpp). `help` is what "COMMAND --help"
+// prints; its first line is the usage, "usage: tavixlist lint FILE [--json]",
+// which the tool's own help lists with `summary` beside it.
+struct Command {
+    std::string_view name;
+    int (*run)(std::span<const Argument> arguments);
+    const char *help;
+    std::string_view summary;
+};
+
+// Null for a command that does not exist.
+const Command *FindCommand(std::string_view name);
+
+// Each command's run and help live in the command's own folder.
 int RunCheck(std::span<const Argument> arguments);
 int RunLint(std::span<const Argument> arguments);
 int RunVersion(std::span<const Argument> arguments);
 int RunEncode(std::span<const Argument> arguments);
+extern const char kCheckHelp[];
+extern const char kLintHelp[];
+extern const char kVersionHelp[];
+extern const char kEncodeHelp[];
 
 // Every command line: the command, then its arguments. Never throws.
 int RunTool(std::span<const Argument> arguments);

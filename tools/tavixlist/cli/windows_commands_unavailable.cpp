@@ -2,7 +2,6 @@
 // functions; a build for another system says so.
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/help_text.h"
 #include "platform/output.h"
 
 namespace tavixlist {
@@ -12,7 +11,7 @@ int NeedsWindows(std::string_view command, std::span<const Argument> arguments) 
     for (const Argument &argument : arguments) {
         if (argument.text == "--") break;
         if (argument.text == "--help" || argument.text == "-h") {
-            WriteOut(CommandHelp(command));
+            WriteOut(FindCommand(command)->help);
             return kExitYes;
         }
     }

@@ -7,7 +7,6 @@
 #include "explain/check_explanation.h"
 #include "explain/check_report.h"
 #include "cli/commands.h"
-#include "cli/help_text.h"
 #include "platform/output.h"
 #include "version/version_format.h"
 

@@ -2,7 +2,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "platform/file_open.h"
-#include "cli/help_text.h"
 #include "lint/lint_report.h"
 #include "platform/output.h"
 

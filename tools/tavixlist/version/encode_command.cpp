@@ -1,7 +1,6 @@
 // tavixlist encode A.B.C.D
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/help_text.h"
 #include "platform/output.h"
 #include "version/version_format.h"
 

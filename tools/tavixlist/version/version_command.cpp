@@ -5,7 +5,6 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/help_text.h"
 #include "platform/output.h"
 #include "version/version_format.h"
 #include "platform/wide_text.h"
