@@ -155,10 +155,12 @@ public:
      * The value of the first pair whose key equals `key` byte for byte
      * (letter case counting), or null; what BlacklistEntry_ValueForKey gives.
      * Read from the entry's public fields, so that it works the same in a host
-     * that loaded the library at run time.
+     * that loaded the library at run time. The key ends at its first NUL, as
+     * it does for the C call, which sees only a NUL-terminated string.
      */
     const char *value_ptr(std::string_view key) const noexcept {
         if (entry_ == nullptr) return nullptr;
+        key = key.substr(0, key.find('\0'));
         for (std::int32_t i = 0; i < entry_->count; ++i) {
             if (entry_->keys[i] != nullptr && key == entry_->keys[i]) return entry_->values[i];
         }

@@ -37,6 +37,12 @@ void entry_handle() {
     for (const char *key : {"ExeName", "MinVersion", "MaxVersion", "Vendor", "Absent", ""}) {
         expect(viewer.value_ptr(key) == BlacklistEntry_ValueForKey(viewer.get(), key), key);
     }
+    // A key with a NUL inside ends there for both: the C call sees only the
+    // characters before it.
+    for (std::string_view key : {"MaxVersion\0junk"sv, "\0MaxVersion"sv, "Vendor\0"sv}) {
+        expect(viewer.value_ptr(key) == BlacklistEntry_ValueForKey(viewer.get(), key.data()), "a key with a NUL");
+    }
+    expect(viewer.value("MaxVersion\0junk"sv) == "00010005FFFFFFFF"sv, "the value of a key cut at its NUL");
 
     tavix::Entry moved = std::move(viewer);
     expect(!viewer && moved, "a move hands the entry over");
