@@ -1,0 +1,76 @@
+#include "platform/file_replace.h"
+
+#include <algorithm>
+
+#include "base/owned.h"
+#include "platform/file_replace_steps.h"
+
+namespace tavixlist {
+namespace {
+
+using namespace replace_steps;
+
+// Renames `temporary` over `target`, again and again while the system refuses
+// it, until `deadline`.
+ReplaceOutcome RenameUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline,
+                           std::string &error) {
+    unsigned pause = 1;
+    for (;;) {
+        const RenameResult result = RenameOver(temporary, target, error);
+        if (result == RenameResult::kDone) return ReplaceOutcome::kReplaced;
+        if (result == RenameResult::kFailed) return ReplaceOutcome::kFailed;
+        const unsigned long long now = MillisecondsNow();
+        if (now >= deadline) {
+            error = "cannot replace " + PathText(target) + " in time: " + error;
+            return ReplaceOutcome::kTimedOut;
+        }
+        // Short pauses first: a reader holds the file for a moment only.
+        SleepFor(static_cast<unsigned>(std::min<unsigned long long>(pause, deadline - now)));
+        pause = std::min(pause * 2, 50u);
+    }
+}
+
+// Writes `bytes` beside `target` and renames them over it; the temporary file
+// goes on every path but the one that renamed it.
+ReplaceOutcome ReplaceOnce(const NativePath &target, std::string_view bytes, unsigned long long deadline,
+                           std::string &error) {
+    if (!CanBeReplaced(target, error)) return ReplaceOutcome::kFailed;
+    NativePath temporary;
+    if (!WriteTemporaryBeside(target, bytes, temporary, error)) return ReplaceOutcome::kFailed;
+    tavix::ScopeExit remove_temporary([&temporary] { RemoveFile(temporary); });
+    const ReplaceOutcome outcome = RenameUntil(temporary, target, deadline, error);
+    if (outcome == ReplaceOutcome::kReplaced) remove_temporary.Dismiss();
+    return outcome;
+}
+
+}  // namespace
+
+NativePath BackupPathOf(const NativePath &target) {
+#ifdef _WIN32
+    return target + L".bak";
+#else
+    return target + ".bak";
+#endif
+}
+
+ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view bytes, const ReplaceOptions &options,
+                                     std::string &error) {
+    const unsigned long long deadline = MillisecondsNow() + options.timeout_ms;
+    if (options.keep_backup) {
+        // The backup first, so that the previous bytes are never lost: if the
+        // target cannot be replaced afterwards, the backup merely equals it.
+        std::string previous;
+        bool exists = false;
+        if (!ReadWholeFile(target, previous, exists, error)) return ReplaceOutcome::kFailed;
+        if (exists) {
+            const ReplaceOutcome backup = ReplaceOnce(BackupPathOf(target), previous, deadline, error);
+            if (backup != ReplaceOutcome::kReplaced) {
+                error = "cannot keep the backup: " + error;
+                return backup;
+            }
+        }
+    }
+    return ReplaceOnce(target, bytes, deadline, error);
+}
+
+}  // namespace tavixlist

@@ -1,0 +1,39 @@
+// Replacing a file so that a reader sees either the old bytes or the new ones,
+// never part of either: the new bytes go to a temporary file in the target's
+// folder, are flushed to the disk, and one rename puts them in its place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/argument.h"
+
+namespace tavixlist {
+
+struct ReplaceOptions {
+    // How long a rename that the system refuses (the target held open by a
+    // reader that does not share deletion) is tried again.
+    unsigned timeout_ms = 10000;
+    // Keep the bytes the target held before as TARGET.bak, itself replaced
+    // in the same way.
+    bool keep_backup = false;
+};
+
+enum class ReplaceOutcome {
+    kReplaced,  // the target holds `bytes`
+    kTimedOut,  // the rename was refused until the timeout: the target is as it was
+    kFailed,    // a write, a flush or a rename failed: the target is as it was
+};
+
+// Writes `bytes` as the whole of `target`, which need not exist yet. On every
+// outcome no temporary file is left behind. Otherwise than kReplaced, `error`
+// says what failed. With keep_backup, a target that did not exist leaves no
+// backup, and a backup that cannot be written is a failure before the target
+// is touched.
+ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view bytes, const ReplaceOptions &options,
+                                     std::string &error);
+
+// TARGET.bak, where keep_backup keeps the previous bytes.
+NativePath BackupPathOf(const NativePath &target);
+
+}  // namespace tavixlist

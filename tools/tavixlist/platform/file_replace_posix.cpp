@@ -1,0 +1,145 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_replace_steps.h"
+
+namespace tavixlist::replace_steps {
+namespace {
+
+std::string FolderOf(const std::string &path) {
+    const size_t last = path.rfind('/');
+    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
+// Closes a descriptor when the scope ends.
+class OwnedDescriptor {
+public:
+    explicit OwnedDescriptor(int descriptor) : descriptor_(descriptor) {}
+    OwnedDescriptor(const OwnedDescriptor &) = delete;
+    OwnedDescriptor &operator=(const OwnedDescriptor &) = delete;
+    ~OwnedDescriptor() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    int get() const { return descriptor_; }
+    // Closes it now; false when the close reports a failed write.
+    bool Close() {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return close(descriptor) == 0;
+    }
+
+private:
+    int descriptor_;
+};
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std::string &temporary,
+                          std::string &error) {
+    const std::string folder = FolderOf(target);
+    const std::string stem = folder + "." + target.substr(folder.size()) + "." + std::to_string(getpid()) + "-" +
+                             std::to_string(MillisecondsNow());
+    // The new file keeps the permissions of the one it replaces.
+    struct stat existing = {};
+    const mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    int descriptor = -1;
+    for (unsigned attempt = 0; attempt < 1000 && descriptor < 0; ++attempt) {
+        temporary = stem + "-" + std::to_string(attempt) + ".tmp";
+        descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor < 0 && errno != EEXIST) break;
+    }
+    if (descriptor < 0) {
+        error = "cannot create a temporary file beside " + target + ": " + std::strerror(errno);
+        return false;
+    }
+    OwnedDescriptor file(descriptor);
+    // fchmod as well: the umask may have taken bits away.
+    const bool written = WriteAll(file.get(), bytes) && fchmod(file.get(), mode) == 0 && fsync(file.get()) == 0 &&
+                         file.Close();
+    if (!written) {
+        error = "cannot write " + temporary + ": " + std::strerror(errno);
+        RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+RenameResult RenameOver(const std::string &from, const std::string &to, std::string &error) {
+    if (rename(from.c_str(), to.c_str()) != 0) {
+        const int code = errno;
+        error = "cannot rename " + from + " over " + to + ": " + std::strerror(code);
+        return code == EBUSY ? RenameResult::kRefused : RenameResult::kFailed;
+    }
+    // The rename is on the disk once its folder is.
+    const std::string folder = FolderOf(to);
+    OwnedDescriptor directory(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0) fsync(directory.get());
+    return RenameResult::kDone;
+}
+
+bool CanBeReplaced(const std::string &path, std::string &error) {
+    struct stat existing = {};
+    if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        error = path + " is a folder";
+        return false;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string &path, std::string &bytes, bool &exists, std::string &error) {
+    exists = true;
+    OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT) {
+            exists = false;
+            return true;
+        }
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t got = read(file.get(), block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "cannot read " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (got == 0) return true;
+        bytes.append(block, static_cast<size_t>(got));
+    }
+}
+
+void RemoveFile(const std::string &path) { unlink(path.c_str()); }
+
+void SleepFor(unsigned milliseconds) {
+    timespec pause{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+unsigned long long MillisecondsNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<unsigned long long>(now.tv_sec) * 1000ull + static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
+}
+
+std::string PathText(const std::string &path) { return path; }
+
+}  // namespace tavixlist::replace_steps

@@ -1,0 +1,43 @@
+// The steps of an atomic replacement that differ between Windows and POSIX;
+// file_replace.cpp joins them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/argument.h"
+
+namespace tavixlist::replace_steps {
+
+// A new file of a unique name in the folder of `target`, holding `bytes`,
+// flushed to the disk and closed. False when any of that fails: then no file
+// is left and `error` says why.
+bool WriteTemporaryBeside(const NativePath &target, std::string_view bytes, NativePath &temporary,
+                          std::string &error);
+
+enum class RenameResult {
+    kDone,
+    kRefused,  // the target is held open or locked: worth trying again
+    kFailed,
+};
+
+// Renames `from` over `to` in one step, replacing it, and waits until the
+// rename is on the disk. Otherwise than kDone, `error` says why.
+RenameResult RenameOver(const NativePath &from, const NativePath &to, std::string &error);
+
+// False when `path` exists but cannot be replaced at all (read-only); `error`
+// then says so.
+bool CanBeReplaced(const NativePath &path, std::string &error);
+
+// The whole of `path`, also while others read it. `exists` is false, and the
+// result true, when there is no such file.
+bool ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists, std::string &error);
+
+void RemoveFile(const NativePath &path);
+void SleepFor(unsigned milliseconds);
+unsigned long long MillisecondsNow();
+
+// The path in UTF-8, for messages.
+std::string PathText(const NativePath &path);
+
+}  // namespace tavixlist::replace_steps

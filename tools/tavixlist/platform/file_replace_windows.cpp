@@ -1,0 +1,133 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "base/owned_handle.h"
+#include "platform/file_replace_steps.h"
+#include "platform/long_path.h"
+#include "platform/wide_text.h"
+
+namespace tavixlist::replace_steps {
+namespace {
+
+// The folder part of `path`, with its last separator, or nothing.
+std::wstring FolderOf(const std::wstring &path) {
+    const size_t last = path.find_last_of(L"\\/");
+    return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
+}
+
+std::wstring NameOf(const std::wstring &path) { return path.substr(FolderOf(path).size()); }
+
+bool WriteAll(HANDLE file, std::string_view bytes, std::string &error) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 24));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
+            error = SystemErrorText(GetLastError());
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool IsRefusal(DWORD code) {
+    return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+}  // namespace
+
+bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, std::wstring &temporary,
+                          std::string &error) {
+    // A leading dot and the process keep it apart from lists and from other
+    // writers; the attempt count makes it unique within the process.
+    const std::wstring stem = FolderOf(target) + L"." + NameOf(target) + L"." + std::to_wstring(GetCurrentProcessId()) +
+                              L"-" + std::to_wstring(GetTickCount64());
+    tavix::OwnedHandle file;
+    for (unsigned attempt = 0; attempt < 1000 && !file; ++attempt) {
+        temporary = stem + L"-" + std::to_wstring(attempt) + L".tmp";
+        file = tavix::OwnedHandle(CreateFileW(LongPath(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (!file) {
+        error = "cannot create a temporary file beside " + PathText(target) + ": " + SystemErrorText(GetLastError());
+        return false;
+    }
+    // The flush is the last word on the bytes: a close after it has nothing
+    // left to report.
+    bool written = WriteAll(file.get(), bytes, error);
+    if (written && !FlushFileBuffers(file.get())) {
+        error = SystemErrorText(GetLastError());
+        written = false;
+    }
+    file.Reset();
+    if (!written) {
+        error = "cannot write " + PathText(temporary) + ": " + error;
+        RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+RenameResult RenameOver(const std::wstring &from, const std::wstring &to, std::string &error) {
+    if (MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return RenameResult::kDone;
+    }
+    const DWORD code = GetLastError();
+    error = "cannot rename " + PathText(from) + " over " + PathText(to) + ": " + SystemErrorText(code);
+    return IsRefusal(code) ? RenameResult::kRefused : RenameResult::kFailed;
+}
+
+bool CanBeReplaced(const std::wstring &path, std::string &error) {
+    const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // not there yet, or the rename tells
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        error = PathText(path) + " is a folder";
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        error = PathText(path) + " is read-only";
+        return false;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists, std::string &error) {
+    // Every kind of sharing, so that no reader or writer is kept out meanwhile.
+    tavix::OwnedHandle file(CreateFileW(LongPath(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    exists = true;
+    if (!file) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+            exists = false;
+            return true;
+        }
+        error = "cannot open " + PathText(path) + ": " + SystemErrorText(code);
+        return false;
+    }
+    bytes.clear();
+    char block[64 * 1024];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), block, sizeof block, &got, nullptr)) {
+            error = "cannot read " + PathText(path) + ": " + SystemErrorText(GetLastError());
+            return false;
+        }
+        if (got == 0) return true;
+        bytes.append(block, got);
+    }
+}
+
+void RemoveFile(const std::wstring &path) { DeleteFileW(LongPath(path).c_str()); }
+
+void SleepFor(unsigned milliseconds) { Sleep(milliseconds); }
+
+unsigned long long MillisecondsNow() { return GetTickCount64(); }
+
+std::string PathText(const std::wstring &path) { return Utf8FromWide(path); }
+
+}  // namespace tavixlist::replace_steps
