@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "entry_pairs.h"
 #include "list/entry.h"
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using tavix::test::Pairs;
 
 struct EntryDeleter {
     void operator()(BlacklistEntry *entry) const { tavix::FreeEntry(entry); }
@@ -22,19 +23,19 @@ using EntryPtr = std::unique_ptr<BlacklistEntry, EntryDeleter>;
 
 EntryPtr Parse(const std::string &line) { return EntryPtr(tavix::ParseEntry(line.c_str())); }
 
-// The pairs of a record, checked to be in the filled state on the way.
-Pairs PairsOf(const BlacklistEntry &entry) {
+// The pairs of a record, checked to be in the filled state first; none when
+// it is not.
+Pairs FilledPairsOf(const BlacklistEntry &entry) {
     EXPECT_GE(entry.count, 1);
     EXPECT_NE(entry.keys, nullptr);
     EXPECT_NE(entry.values, nullptr);
-    Pairs pairs;
-    for (int32_t i = 0; i < entry.count && entry.keys != nullptr && entry.values != nullptr; ++i) {
+    if (entry.keys == nullptr || entry.values == nullptr) return {};
+    for (int32_t i = 0; i < entry.count; ++i) {
         EXPECT_NE(entry.keys[i], nullptr) << "key slot " << i;
         EXPECT_NE(entry.values[i], nullptr) << "value slot " << i;
-        if (entry.keys[i] == nullptr || entry.values[i] == nullptr) break;
-        pairs.emplace_back(entry.keys[i], entry.values[i]);
+        if (entry.keys[i] == nullptr || entry.values[i] == nullptr) return {};
     }
-    return pairs;
+    return tavix::test::PairsOf(&entry);
 }
 
 struct GrammarCase {
@@ -80,7 +81,7 @@ TEST(EntryGrammar, LinesTakenApart) {
         }
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->count, static_cast<int32_t>(c.pairs->size()));
-        EXPECT_EQ(PairsOf(*entry), *c.pairs);
+        EXPECT_EQ(FilledPairsOf(*entry), *c.pairs);
     }
 }
 
@@ -95,7 +96,7 @@ TEST(EntryGrammar, ManyPairsAndLongFields) {
     }
     EntryPtr entry = Parse(line);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(PairsOf(*entry), expected);
+    EXPECT_EQ(FilledPairsOf(*entry), expected);
 }
 
 TEST(EntryGrammar, NullLineGivesNoEntry) { EXPECT_EQ(tavix::ParseEntry(nullptr), nullptr); }
@@ -109,7 +110,7 @@ TEST(EntryGrammar, RecordOutlivesItsLine) {
     std::memset(line, 'x', 21);
     std::free(line);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(PairsOf(*entry), (Pairs{{"ExeName", "Viewer.exe"}, {"k", ""}}));
+    EXPECT_EQ(FilledPairsOf(*entry), (Pairs{{"ExeName", "Viewer.exe"}, {"k", ""}}));
 }
 
 struct LookupCase {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "entry_pairs.h"
 #include "list/entry.h"
 #include "list/list_search.h"
 #include "memory_source.h"
@@ -16,7 +17,8 @@ using tavix::SearchResult;
 using tavix::test::kChunkSizes;
 using tavix::test::kWhole;
 using tavix::test::MemorySource;
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using tavix::test::Pairs;
+using tavix::test::PairsOf;
 
 std::string Bytes(const char *text, size_t n) { return std::string(text, n); }
 
@@ -88,9 +90,7 @@ TEST(ListSearch, Table) {
             ASSERT_NE(out, &untouched);
             ASSERT_NE(out, nullptr);
             EXPECT_EQ(line_number, c.line_number);
-            Pairs pairs;
-            for (int32_t i = 0; i < out->count; ++i) pairs.emplace_back(out->keys[i], out->values[i]);
-            EXPECT_EQ(pairs, c.pairs);
+            EXPECT_EQ(PairsOf(out), c.pairs);
             tavix::FreeEntry(out);
         }
     }

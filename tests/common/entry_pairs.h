@@ -1,4 +1,5 @@
-// An entry's pairs as plain strings, for comparing with what a test expects.
+// An entry's pairs as plain strings, for comparing with what a test expects:
+// the one reading of a record shared by the core's tests and the Windows tests.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ namespace tavix::test {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+// The pairs in the order of the line; none for a null entry.
 inline Pairs PairsOf(const BlacklistEntry *entry) {
     Pairs pairs;
     if (entry == nullptr) return pairs;
