@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/owned.h"
 #include "entry_pairs.h"
 #include "list/entry.h"
 
@@ -16,12 +16,9 @@ namespace {
 
 using tavix::test::Pairs;
 
-struct EntryDeleter {
-    void operator()(BlacklistEntry *entry) const { tavix::FreeEntry(entry); }
-};
-using EntryPtr = std::unique_ptr<BlacklistEntry, EntryDeleter>;
+using tavix::OwnedEntry;
 
-EntryPtr Parse(const std::string &line) { return EntryPtr(tavix::ParseEntry(line.c_str())); }
+OwnedEntry Parse(const std::string &line) { return OwnedEntry(tavix::ParseEntry(line.c_str())); }
 
 // The pairs of a record, checked to be in the filled state first; none when
 // it is not.
@@ -74,7 +71,7 @@ const GrammarCase kGrammar[] = {
 TEST(EntryGrammar, LinesTakenApart) {
     for (const auto &c : kGrammar) {
         SCOPED_TRACE(c.name);
-        EntryPtr entry = Parse(c.line);
+        OwnedEntry entry = Parse(c.line);
         if (!c.pairs) {
             EXPECT_EQ(entry, nullptr);
             continue;
@@ -94,7 +91,7 @@ TEST(EntryGrammar, ManyPairsAndLongFields) {
         line += (i == 0 ? "" : ";") + key + ";" + value;
         expected.emplace_back(std::move(key), std::move(value));
     }
-    EntryPtr entry = Parse(line);
+    OwnedEntry entry = Parse(line);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(FilledPairsOf(*entry), expected);
 }
@@ -106,7 +103,7 @@ TEST(EntryGrammar, RecordOutlivesItsLine) {
     auto *line = static_cast<char *>(std::malloc(32));
     ASSERT_NE(line, nullptr);
     std::strcpy(line, "ExeName;Viewer.exe;k;");
-    EntryPtr entry(tavix::ParseEntry(line));
+    OwnedEntry entry(tavix::ParseEntry(line));
     std::memset(line, 'x', 21);
     std::free(line);
     ASSERT_NE(entry, nullptr);
@@ -145,7 +142,7 @@ const LookupCase kLookups[] = {
 TEST(EntryLookup, FirstPairWithAnEqualKey) {
     for (const auto &c : kLookups) {
         SCOPED_TRACE(std::string("line \"") + c.line + "\" key \"" + c.key + "\"");
-        EntryPtr entry = Parse(c.line);
+        OwnedEntry entry = Parse(c.line);
         ASSERT_NE(entry, nullptr);
         const char *value = tavix::FindValue(entry.get(), c.key);
         if (c.value == nullptr) {
@@ -159,7 +156,7 @@ TEST(EntryLookup, FirstPairWithAnEqualKey) {
 
 // The lookup hands out the record's own string, not a copy.
 TEST(EntryLookup, GivesTheRecordsOwnString) {
-    EntryPtr entry = Parse("a;1;b;2;a;3");
+    OwnedEntry entry = Parse("a;1;b;2;a;3");
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->count, 3);
     EXPECT_EQ(tavix::FindValue(entry.get(), "a"), entry->values[0]);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/owned.h"
 #include "list/entry.h"
 #include "list/line_match.h"
 #include "split_fields.h"
@@ -15,11 +16,9 @@
 namespace {
 
 bool ParsedMatches(const std::string &line, const std::string &key, const std::string &value) {
-    BlacklistEntry *entry = tavix::ParseEntry(line.c_str());
-    const char *found = tavix::FindValue(entry, key.c_str());
-    const bool matches = found != nullptr && std::strcmp(found, value.c_str()) == 0;
-    tavix::FreeEntry(entry);
-    return matches;
+    const tavix::OwnedEntry entry(tavix::ParseEntry(line.c_str()));
+    const char *found = tavix::FindValue(entry.get(), key.c_str());
+    return found != nullptr && std::strcmp(found, value.c_str()) == 0;
 }
 
 // Each text in a buffer of exactly its size, with no terminator behind it, so

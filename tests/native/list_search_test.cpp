@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/owned.h"
 #include "entry_pairs.h"
 #include "list/entry.h"
 #include "list/list_search.h"
@@ -89,9 +90,9 @@ TEST(ListSearch, Table) {
             }
             ASSERT_NE(out, &untouched);
             ASSERT_NE(out, nullptr);
+            const tavix::OwnedEntry found(out);
             EXPECT_EQ(line_number, c.line_number);
             EXPECT_EQ(PairsOf(out), c.pairs);
-            tavix::FreeEntry(out);
         }
     }
 }
@@ -102,7 +103,7 @@ TEST(ListSearch, StopsAtTheFirstMatch) {
     MemorySource source{list, 7};
     BlacklistEntry *out = nullptr;
     EXPECT_EQ(tavix::SearchList(&source, MemorySource::Read, "ExeName", "A.exe", &out), SearchResult::kFound);
-    tavix::FreeEntry(out);
+    const tavix::OwnedEntry found(out);
     EXPECT_LT(source.offset, 64u);
 }
 
@@ -110,9 +111,9 @@ TEST(ListSearch, LineNumberIsOptional) {
     MemorySource source{"\nExeName;A.exe\n"};
     BlacklistEntry *out = nullptr;
     EXPECT_EQ(tavix::SearchList(&source, MemorySource::Read, "ExeName", "A.exe", &out), SearchResult::kFound);
+    const tavix::OwnedEntry found(out);
     ASSERT_NE(out, nullptr);
     EXPECT_STREQ(tavix::FindValue(out, "ExeName"), "A.exe");
-    tavix::FreeEntry(out);
 }
 
 }  // namespace
