@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "check_support.h"
 #include "shared_library_suite.h"
 
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{"max_just_below_the_top", ";MaxVersion;FFFFFFFFFFFFFFFD", {{kTop, 0}, {kTop - 1, 1}}},
         BoundCase{"first_value_of_a_repeated_bound", ";MaxVersion;0001000000000000;MaxVersion;FFFFFFFFFFFFFFFE",
                   {{kV, 0}, {0x0001000000000000, 1}}}),
-    [](const ::testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // How a bound is read: white space, a sign, 0x or 0X, hexadecimal digits of
 // either case, and the rest ignored; nothing readable is the number 0.
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{"unreadable_max_allows_only_zero", ";MaxVersion;version", {{0, 1}, {1, 0}, {kV, 0}}},
         BoundCase{"sign_alone_max_allows_only_zero", ";MaxVersion;-", {{0, 1}, {1, 0}}},
         BoundCase{"empty_max_after_a_min", ";MinVersion;1;MaxVersion;", {{0, 0}, {1, 0}, {kV, 0}}}),
-    [](const ::testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace tavix::test

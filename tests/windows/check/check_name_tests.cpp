@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "case_name.h"
 #include "check_support.h"
 #include "shared_library_suite.h"
 
@@ -26,7 +27,6 @@ struct NameCase {
 };
 
 void PrintTo(const NameCase &c, std::ostream *os) { *os << c.name; }
-std::string NameOf(const ::testing::TestParamInfo<NameCase> &info) { return info.param.name; }
 
 class ApplicationName : public SharedLibrarySuite<NameCase> {};
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"no_extension_is_added", L"C:\\Tools\\Viewer", Excluding("Viewer.exe"), 1},
         NameCase{"path_longer_than_259", kLongFolder + L"\\Viewer.exe", Excluding("Viewer.exe"), 0},
         NameCase{"name_longer_than_259", L"C:\\Tools\\" + std::wstring(300, L'n') + L".exe", Excluding(kLongName), 0}),
-    NameOf);
+    CaseName());
 
 // The list: the first line for the name decides, under the key "ExeName" only.
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "ExeName;Viewer.exe;MaxVersion\nExeName;Viewer.exe;MaxVersion;0\n", 0},
         NameCase{"crlf_lines", L"C:\\Tools\\Viewer.exe", "X;1\r\nMaxVersion;0;ExeName;Viewer.exe\r\n", 0},
         NameCase{"empty_list", L"C:\\Tools\\Viewer.exe", "", 1}),
-    NameOf);
+    CaseName());
 
 TEST(NoList, EveryCallAnswersOneAndTheListIsReadAnew) {
     SharedLibrary shared;

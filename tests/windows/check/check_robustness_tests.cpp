@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "case_name.h"
 #include "check_support.h"
 #include "shared_library_suite.h"
 #include "entry_pairs.h"
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "ExeName;" + std::string(kOwnName) + ";MinVersion;" + Hex(kOwn + 1) + "\n", 0},
         FailureCase{"own_name_with_given_version", nullptr, kOwn + 1,
                     "ExeName;" + std::string(kOwnName) + ";MaxVersion;" + Hex(kOwn) + "\n", 0}),
-    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // The block that holds the version information comes from the library's
 // counted heap, so the ledger sees it being released.

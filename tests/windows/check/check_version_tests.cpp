@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "case_name.h"
 #include "check_support.h"
 #include "own_version.h"
 
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"own_version_below_min", At::Own, kReadVersion, Line(kOwnName, Min(kOwn + 1)), 0},
         VersionCase{"own_version_above_max", At::Own, kReadVersion, Line(kOwnName, Max(kOwn - 1)), 0},
         VersionCase{"own_product_version_is_not_read", At::Own, kReadVersion, Line(kOwnName, Max(kOwnProduct - 1)), 1}),
-    [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // Nothing to read: compatible, however the line is bounded. The same lines
 // with a version given show that the name is listed.
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"path_to_nothing", At::Nothing, kReadVersion, Line("Nothing.exe", kExcludeAll), 1},
         VersionCase{"empty_path", At::EmptyPath, kReadVersion, "ExeName;" + kExcludeAll + "\n", 1},
         VersionCase{"empty_path_listed", At::EmptyPath, 1, "ExeName;" + kExcludeAll + "\n", 0}),
-    [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // A version from the caller is judged as given: the file is not read for one.
 INSTANTIATE_TEST_SUITE_P(
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"given_for_own_above_max", At::Own, kOwn + 1, Line(kOwnName, Max(kOwn)), 0},
         VersionCase{"given_for_own_inside", At::Own, 0, Line(kOwnName, Max(kOwn)), 1},
         VersionCase{"own_name_only_with_null_path", At::Versioned, kV, Line(kOwnName, kExcludeAll), 1}),
-    [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // The platform names this program by `path` for as long as this lives, as if
 // it had been started from there: Wine cannot start a program from a path of
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OwnPathCase{"short", 120, false, 0}, OwnPathCase{"longest_that_fits", 259, false, 0},
                       OwnPathCase{"fills_the_room", 260, false, 1},
                       OwnPathCase{"cut_short", MAX_PATH + 1 + sizeof(TAVIX_OWN_NAME) - 1, true, 1}),
-    [](const ::testing::TestParamInfo<OwnPathCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace tavix::test

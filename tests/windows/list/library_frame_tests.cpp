@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "case_name.h"
 #include "entry_pairs.h"
 #include "library_copy.h"
 #include "temp_folder.h"
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"match", "X;1\nExeName;A.exe;MinVersion;1;MaxVersion;2\n", "A.exe"},
                       FailureCase{"no_match", "X;1\nExeName;A.exe;MinVersion;1\n", "B.exe"},
                       FailureCase{"long_line", "ExeName;" + std::string(200000, 'y') + "\nExeName;A.exe\n", "A.exe"}),
-    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace tavix::test

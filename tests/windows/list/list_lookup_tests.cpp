@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "case_name.h"
 #include "entry_pairs.h"
 #include "library_copy.h"
 #include "shared_library_suite.h"
@@ -24,7 +25,6 @@ struct LookupCase {
 };
 
 void PrintTo(const LookupCase &c, std::ostream *os) { *os << c.name; }
-std::string NameOf(const ::testing::TestParamInfo<LookupCase> &info) { return info.param.name; }
 
 class ListLookup : public SharedLibrarySuite<LookupCase> {};
 
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Pairs{{"ExeName", "A\tB\r"}, {"k\r", "\tv"}}},
         LookupCase{"high_bytes", "ExeName;Vi\xC3\xA9w\xF0\x9F\x98\x80.exe", "ExeName", "Vi\xC3\xA9w\xF0\x9F\x98\x80.exe",
                    Pairs{{"ExeName", "Vi\xC3\xA9w\xF0\x9F\x98\x80.exe"}}}),
-    NameOf);
+    CaseName());
 
 // The file: text mode, line ends, and the order of lines.
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Pairs{{"Vendor", "Tavix"}, {"ExeName", "A.exe"}, {"MinVersion", "0001000000000000"}, {"Note", ""}}},
         LookupCase{"any_key", "Vendor;Tavix\n", "Vendor", "Tavix", Pairs{{"Vendor", "Tavix"}}},
         LookupCase{"no_match", "ExeName;A.exe\nExeName;B.exe\n", "ExeName", "C.exe", std::nullopt}),
-    NameOf);
+    CaseName());
 
 // Lines longer than any buffer, and many lines, read in text mode.
 INSTANTIATE_TEST_SUITE_P(
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
             return LookupCase{"last_of_200000_lf_lines", list, "ExeName", "App199999.exe",
                               Pairs{{"ExeName", "App199999.exe"}}};
         }()),
-    NameOf);
+    CaseName());
 
 }  // namespace
 }  // namespace tavix::test
