@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
     {"lint", RunLint, kLintHelp, "every line of the list FILE that the library would skip or misread"},
     {"version", RunVersion, kVersionHelp, "the file version that the library reads from PATH"},
     {"encode", RunEncode, kEncodeHelp, "the packed hexadecimal form of a version, as bounds are written"},
+    {"show", RunShow, kShowHelp, "each name of the list LIST: its bounds and deciding line, as the library sees them"},
     {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
 };
 

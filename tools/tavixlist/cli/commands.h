@@ -45,10 +45,12 @@ int RunCheck(std::span<const Argument> arguments);
 int RunLint(std::span<const Argument> arguments);
 int RunVersion(std::span<const Argument> arguments);
 int RunEncode(std::span<const Argument> arguments);
+int RunShow(std::span<const Argument> arguments);
 extern const char kCheckHelp[];
 extern const char kLintHelp[];
 extern const char kVersionHelp[];
 extern const char kEncodeHelp[];
+extern const char kShowHelp[];
 
 // Every command line: the command, then its arguments. Never throws.
 int RunTool(std::span<const Argument> arguments);

@@ -1,0 +1,22 @@
+// Reading a list named on the command line into its model, for the keeper's
+// commands.
+#pragma once
+
+#include <string_view>
+
+#include "cli/argument.h"
+#include "keeper/list_model.h"
+
+namespace tavixlist {
+
+// False when `file` cannot be opened or read whole; then the trouble is on
+// standard error, named for `command`, and *status is kExitTrouble.
+bool LoadList(std::string_view command, const Argument &file, ListModel &model, int *status);
+
+class JsonWriter;
+
+// The member `key`: {"text": ..., "value": "0001000200000000", "dotted":
+// "1.2.0.0"}; nothing for a missing bound.
+void WriteBoundJson(JsonWriter &json, std::string_view key, const std::optional<ListBound> &bound);
+
+}  // namespace tavixlist

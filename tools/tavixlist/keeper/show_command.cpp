@@ -1,0 +1,89 @@
+// tavixlist show LIST [NAME] [--json]
+#include "cli/commands.h"
+#include "keeper/list_input.h"
+#include "keeper/name_range.h"
+#include "platform/output.h"
+#include "text/json_writer.h"
+#include "text/text_display.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr KnownOption kOptions[] = {{"--json", false}};
+
+std::string ShowText(const ListModel &model, const std::vector<const ListName *> &names) {
+    std::string text;
+    for (const ListName *name : names) {
+        text += "line " + std::to_string(name->line) + ": " + Quoted(name->name) + ": " + BoundsText(name) + "\n";
+        for (const size_t shadowed : name->shadowed) {
+            text += "  shadows line " + std::to_string(shadowed) + ": " + Quoted(model.Line(shadowed).text) + "\n";
+        }
+    }
+    return text;
+}
+
+std::string ShowJson(const std::string &file, const ListModel &model, const std::vector<const ListName *> &names) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("list");
+    json.String(file);
+    json.Key("lines");
+    json.Number(model.lines.size());
+    json.Key("names");
+    json.BeginArray();
+    for (const ListName *name : names) {
+        json.BeginObject();
+        json.Key("name");
+        json.String(name->name);
+        json.Key("line");
+        json.Number(name->line);
+        json.Key("text");
+        json.String(model.Line(name->line).text);
+        WriteBoundJson(json, "min", name->lowest);
+        WriteBoundJson(json, "max", name->highest);
+        json.Key("never_compatible");
+        json.Bool(RangeOf(name).empty);
+        json.Key("shadows");
+        json.BeginArray();
+        for (const size_t shadowed : name->shadowed) json.Number(shadowed);
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    return json.Finish();
+}
+
+}  // namespace
+
+int RunShow(std::span<const Argument> arguments) {
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("show", arguments, kOptions, &status);
+    if (!parsed) return status;
+    if (parsed->positional.empty()) return UsageError("show", "no LIST given");
+    if (parsed->positional.size() > 2) return UsageError("show", "one LIST and at most one NAME");
+    const Argument &file = parsed->positional[0];
+    ListModel model;
+    if (!LoadList("show", file, model, &status)) return status;
+
+    std::vector<const ListName *> names;
+    if (parsed->positional.size() == 2) {
+        const ListName *name = model.Find(parsed->positional[1].text);
+        if (name != nullptr) names.push_back(name);
+    } else {
+        for (const ListName &name : model.names) names.push_back(&name);
+    }
+    const bool json = parsed->Has("--json");
+    if (parsed->positional.size() == 2 && names.empty()) {
+        if (!json) WriteOut(Quoted(parsed->positional[1].text) + ": not listed\n");
+    }
+    std::string text = json ? ShowJson(file.text, model, names) : ShowText(model, names);
+    if (!json && parsed->positional.size() == 1) {
+        text += file.text + ": " + std::to_string(model.names.size()) + (model.names.size() == 1 ? " name" : " names") +
+                " in " + std::to_string(model.lines.size()) + (model.lines.size() == 1 ? " line\n" : " lines\n");
+    }
+    WriteOut(text);
+    return parsed->positional.size() == 2 && names.empty() ? kExitNo : kExitYes;
+}
+
+}  // namespace tavixlist
