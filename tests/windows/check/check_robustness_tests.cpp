@@ -149,15 +149,15 @@ TEST(Threads, CheckAndLookupAtOnceOnOneLibrary) {
                     case 3: check("own version read", nullptr, kReadVersion, 1); break;
                     case 4: check("own name above", nullptr, kOwn + 1, 0); break;
                     case 5: {
-                        BlacklistEntry *entry = library.api().ForKeyWithValue("ExeName", "Viewer.exe");
+                        BlacklistEntry *entry = library.api().BlacklistEntryForKeyWithValue("ExeName", "Viewer.exe");
                         if (PairsOf(entry) != viewer_line) note_wrong("the lookup of Viewer.exe");
-                        library.api().Free(entry);
+                        library.api().BlacklistEntry_Free(entry);
                         break;
                     }
                     default: {
-                        BlacklistEntry *entry = library.api().ForKeyWithValue("ExeName", "Absent.exe");
+                        BlacklistEntry *entry = library.api().BlacklistEntryForKeyWithValue("ExeName", "Absent.exe");
                         if (entry != nullptr) note_wrong("the lookup of Absent.exe found an entry");
-                        library.api().Free(entry);
+                        library.api().BlacklistEntry_Free(entry);
                         break;
                     }
                 }

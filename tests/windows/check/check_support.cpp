@@ -21,7 +21,7 @@ std::string Hex(uint64_t version) {
 
 int CheckByte(const LibraryCopy &library, const wchar_t *path, uint64_t version) {
     using ByteResult = unsigned char (*)(const wchar_t *, uint64_t);
-    const auto check = reinterpret_cast<ByteResult>(reinterpret_cast<void *>(library.api().Check));
+    const auto check = export_cast<ByteResult>(library.api().CheckCompatibilityOfApplication);
     return check(path, version);
 }
 

@@ -28,35 +28,35 @@ protected:
 };
 
 TEST_F(LibraryFrame, ExportedConstantHasAllBitsSet) {
-    EXPECT_EQ(*api_.file_version_number, UINT64_MAX);
-    EXPECT_EQ(*api_.file_version_number, TAVIXVERSIONS_FILE_VERSION_NUMBER);
+    EXPECT_EQ(*api_.FILE_VERSION_NUMBER, UINT64_MAX);
+    EXPECT_EQ(*api_.FILE_VERSION_NUMBER, TAVIXVERSIONS_FILE_VERSION_NUMBER);
 }
 
 TEST_F(LibraryFrame, NullEntriesAndArgumentsAreHarmless) {
-    api_.Free(nullptr);
-    EXPECT_EQ(api_.ValueForKey(nullptr, "ExeName"), nullptr);
+    api_.BlacklistEntry_Free(nullptr);
+    EXPECT_EQ(api_.BlacklistEntry_ValueForKey(nullptr, "ExeName"), nullptr);
     library_.WriteList("ExeName;A.exe\n");
-    EXPECT_EQ(api_.ForKeyWithValue(nullptr, "A.exe"), nullptr);
-    EXPECT_EQ(api_.ForKeyWithValue("ExeName", nullptr), nullptr);
+    EXPECT_EQ(api_.BlacklistEntryForKeyWithValue(nullptr, "A.exe"), nullptr);
+    EXPECT_EQ(api_.BlacklistEntryForKeyWithValue("ExeName", nullptr), nullptr);
     ExpectNothingLeft();
 }
 
 TEST_F(LibraryFrame, ValueForKeyGivesTheEntrysOwnString) {
     library_.WriteList("ExeName;A.exe;MinVersion;1;MinVersion;2\n");
-    BlacklistEntry *entry = api_.ForKeyWithValue("ExeName", "A.exe");
+    BlacklistEntry *entry = api_.BlacklistEntryForKeyWithValue("ExeName", "A.exe");
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->count, 3);
-    EXPECT_EQ(api_.ValueForKey(entry, "MinVersion"), entry->values[1]);
-    EXPECT_EQ(api_.ValueForKey(entry, "ExeName"), entry->values[0]);
-    EXPECT_EQ(api_.ValueForKey(entry, "A.exe"), nullptr);  // only keys are compared
-    EXPECT_EQ(api_.ValueForKey(entry, "MaxVersion"), nullptr);
+    EXPECT_EQ(api_.BlacklistEntry_ValueForKey(entry, "MinVersion"), entry->values[1]);
+    EXPECT_EQ(api_.BlacklistEntry_ValueForKey(entry, "ExeName"), entry->values[0]);
+    EXPECT_EQ(api_.BlacklistEntry_ValueForKey(entry, "A.exe"), nullptr);  // only keys are compared
+    EXPECT_EQ(api_.BlacklistEntry_ValueForKey(entry, "MaxVersion"), nullptr);
     // The record, its arrays and every string are blocks of the library's own heap.
     EXPECT_TRUE(IsLiveBlock(entry));
     EXPECT_TRUE(IsLiveBlock(entry->keys));
     EXPECT_TRUE(IsLiveBlock(entry->values));
     EXPECT_TRUE(IsLiveBlock(entry->values[1]));
     EXPECT_EQ(Ledger().live_blocks, 1u + 2u + 6u);
-    api_.Free(entry);
+    api_.BlacklistEntry_Free(entry);
     ExpectNothingLeft();
 }
 
@@ -65,14 +65,14 @@ TEST_F(LibraryFrame, ThreadAndUnloadNotificationsKeepItWorking) {
     // A thread that starts and ends sends the thread notifications.
     bool found_in_thread = false;
     std::thread([&] {
-        BlacklistEntry *entry = api_.ForKeyWithValue("ExeName", "A.exe");
+        BlacklistEntry *entry = api_.BlacklistEntryForKeyWithValue("ExeName", "A.exe");
         found_in_thread = entry != nullptr;
-        api_.Free(entry);
+        api_.BlacklistEntry_Free(entry);
     }).join();
     EXPECT_TRUE(found_in_thread);
-    BlacklistEntry *entry = api_.ForKeyWithValue("ExeName", "A.exe");
+    BlacklistEntry *entry = api_.BlacklistEntryForKeyWithValue("ExeName", "A.exe");
     EXPECT_NE(entry, nullptr);
-    api_.Free(entry);
+    api_.BlacklistEntry_Free(entry);
 
     // A second copy loads and unloads on its own.
     TempFolder other;
@@ -101,13 +101,13 @@ TEST_P(AllocationFailure, EveryFailedAllocationIsCleanedUp) {
     const FailureCase &c = GetParam();
     library_.WriteList(c.list);
     FailAllocation(-1);
-    BlacklistEntry *whole = api_.ForKeyWithValue("ExeName", c.value);
+    BlacklistEntry *whole = api_.BlacklistEntryForKeyWithValue("ExeName", c.value);
     const Pairs expected = PairsOf(whole);
-    api_.Free(whole);
+    api_.BlacklistEntry_Free(whole);
 
     for (long long attempt = 0;; ++attempt) {
         FailAllocation(attempt);
-        BlacklistEntry *entry = api_.ForKeyWithValue("ExeName", c.value);
+        BlacklistEntry *entry = api_.BlacklistEntryForKeyWithValue("ExeName", c.value);
         const size_t attempts = Ledger().allocation_attempts;
         FailAllocation(-1);
         if (entry != nullptr) {
@@ -116,7 +116,7 @@ TEST_P(AllocationFailure, EveryFailedAllocationIsCleanedUp) {
         if (static_cast<size_t>(attempt) < attempts) {
             EXPECT_EQ(entry, nullptr) << "a failed allocation went unnoticed: " << attempt;
         }
-        api_.Free(entry);
+        api_.BlacklistEntry_Free(entry);
         ExpectNothingLeft();
         if (static_cast<size_t>(attempt) >= attempts) break;  // no allocation was left to fail
     }

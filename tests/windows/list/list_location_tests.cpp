@@ -13,9 +13,9 @@ namespace {
 const char kList[] = "ExeName;Viewer.exe\n";
 
 bool Finds(const LibraryCopy &library) {
-    BlacklistEntry *entry = library.api().ForKeyWithValue("ExeName", "Viewer.exe");
+    BlacklistEntry *entry = library.api().BlacklistEntryForKeyWithValue("ExeName", "Viewer.exe");
     const bool found = entry != nullptr;
-    library.api().Free(entry);
+    library.api().BlacklistEntry_Free(entry);
     return found;
 }
 

@@ -34,7 +34,7 @@ TEST_P(ListLookup, FindsTheFirstMatchingEntryAndLeavesNothingBehind) {
     library().WriteList(c.list);
     const Exports &api = library().api();
 
-    BlacklistEntry *entry = api.ForKeyWithValue(c.key.c_str(), c.value.c_str());
+    BlacklistEntry *entry = api.BlacklistEntryForKeyWithValue(c.key.c_str(), c.value.c_str());
     if (c.expected) {
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(PairsOf(entry), *c.expected);
@@ -43,7 +43,7 @@ TEST_P(ListLookup, FindsTheFirstMatchingEntryAndLeavesNothingBehind) {
     }
     const RuntimeLedger during = Ledger();
     EXPECT_EQ(during.open_files, 0u) << "the list was left open";
-    api.Free(entry);
+    api.BlacklistEntry_Free(entry);
 
     const RuntimeLedger after = Ledger();
     EXPECT_EQ(after.live_blocks, 0u);
@@ -180,9 +180,9 @@ TEST(ListEndMark, EndsALongListWhereverItFalls) {
         for (size_t i = 0; i < 100; ++i) list += line;
         list += "ExeName;B.exe;MaxVersion;0\r\n";
         library.WriteList(list);
-        BlacklistEntry *entry = library.api().ForKeyWithValue("ExeName", "B.exe");
+        BlacklistEntry *entry = library.api().BlacklistEntryForKeyWithValue("ExeName", "B.exe");
         EXPECT_EQ(entry, nullptr) << "read past a 0x1A after " << lines_before << " lines";
-        library.api().Free(entry);
+        library.api().BlacklistEntry_Free(entry);
     }
     EXPECT_EQ(Ledger().live_blocks, 0u);
 }

@@ -5,15 +5,6 @@
 #include "temp_folder.h"
 
 namespace tavix::test {
-namespace {
-
-template <typename Function>
-void Resolve(HMODULE module, const char *name, Function *&into) {
-    into = reinterpret_cast<Function *>(reinterpret_cast<void *>(GetProcAddress(module, name)));
-    EXPECT_NE(into, nullptr) << "export " << name << " is missing";
-}
-
-}  // namespace
 
 std::wstring WindowsPathOf(const char *unix_path) {
     // Wine shows the Unix root as drive Z:.
@@ -36,12 +27,11 @@ LibraryCopy::LibraryCopy(const std::wstring &folder, std::wstring_view file_name
         return;
     }
     EXPECT_EQ(HookRuntime(module_), 6) << "the library's C runtime imports were not all found";
-    Resolve(module_, "BlacklistEntryForKeyWithValue", api_.ForKeyWithValue);
-    Resolve(module_, "BlacklistEntry_Free", api_.Free);
-    Resolve(module_, "BlacklistEntry_ValueForKey", api_.ValueForKey);
-    Resolve(module_, "CheckCompatibilityOfApplication", api_.Check);
-    api_.file_version_number = reinterpret_cast<const uint64_t *>(GetProcAddress(module_, "FILE_VERSION_NUMBER"));
-    EXPECT_NE(api_.file_version_number, nullptr) << "export FILE_VERSION_NUMBER is missing";
+    api_ = resolve_exports([module = module_](const char *name) {
+        const FARPROC proc = GetProcAddress(module, name);
+        EXPECT_NE(proc, nullptr) << "export " << name << " is missing";
+        return proc;
+    });
 }
 
 LibraryCopy::~LibraryCopy() {

@@ -1,26 +1,18 @@
 // A copy of the real TavixVersions.dll in a folder of the test's choosing,
-// loaded, with its exports resolved and its C runtime imports counted.
+// loaded, with its exports resolved as a host that loads the library at run
+// time resolves them (the public header's resolve_exports), and its C runtime
+// imports counted.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "TavixVersions.h"
+#include "TavixVersions.hpp"
 #include "runtime_hooks.h"
 
 namespace tavix::test {
-
-// The exports, as a host that loads the library at run time sees them.
-struct Exports {
-    BlacklistEntry *(*ForKeyWithValue)(const char *key, const char *value) = nullptr;
-    void (*Free)(BlacklistEntry *entry) = nullptr;
-    const char *(*ValueForKey)(const BlacklistEntry *entry, const char *key) = nullptr;
-    bool (*Check)(const wchar_t *path, uint64_t version) = nullptr;
-    const uint64_t *file_version_number = nullptr;
-};
 
 // A path of the build (a Unix path) as Wine shows it to Windows programs.
 std::wstring WindowsPathOf(const char *unix_path);
