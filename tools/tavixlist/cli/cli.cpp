@@ -26,6 +26,7 @@ constexpr Command kCommands[] = {
     {"version", RunVersion, kVersionHelp, "the file version that the library reads from PATH"},
     {"encode", RunEncode, kEncodeHelp, "the packed hexadecimal form of a version, as bounds are written"},
     {"show", RunShow, kShowHelp, "each name of the list LIST: its bounds and deciding line, as the library sees them"},
+    {"diff", RunDiff, kDiffHelp, "the names and versions whose answers differ between the lists OLD and NEW"},
     {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
 };
 

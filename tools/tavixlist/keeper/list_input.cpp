@@ -3,8 +3,6 @@
 #include "base/owned.h"
 #include "cli/commands.h"
 #include "platform/file_open.h"
-#include "text/json_writer.h"
-#include "version/version_format.h"
 
 namespace tavixlist {
 
@@ -21,19 +19,6 @@ bool LoadList(std::string_view command, const Argument &file, ListModel &model, 
         return false;
     }
     return true;
-}
-
-void WriteBoundJson(JsonWriter &json, std::string_view key, const std::optional<ListBound> &bound) {
-    if (!bound) return;
-    json.Key(key);
-    json.BeginObject();
-    json.Key("text");
-    json.String(bound->text);
-    json.Key("value");
-    json.String(PackedHex(bound->value));
-    json.Key("dotted");
-    json.String(DottedVersion(bound->value));
-    json.EndObject();
 }
 
 }  // namespace tavixlist

@@ -13,10 +13,4 @@ namespace tavixlist {
 // standard error, named for `command`, and *status is kExitTrouble.
 bool LoadList(std::string_view command, const Argument &file, ListModel &model, int *status);
 
-class JsonWriter;
-
-// The member `key`: {"text": ..., "value": "0001000200000000", "dotted":
-// "1.2.0.0"}; nothing for a missing bound.
-void WriteBoundJson(JsonWriter &json, std::string_view key, const std::optional<ListBound> &bound);
-
 }  // namespace tavixlist

@@ -1,5 +1,6 @@
 // tavixlist show LIST [NAME] [--json]
 #include "cli/commands.h"
+#include "keeper/bound_json.h"
 #include "keeper/list_input.h"
 #include "keeper/name_range.h"
 #include "platform/output.h"

@@ -1,0 +1,26 @@
+// What "tavixlist diff --help" prints.
+#include "cli/commands.h"
+
+namespace tavixlist {
+
+extern const char kDiffHelp[] =
+    "usage: tavixlist diff OLD NEW [--json]\n"
+    "\n"
+    "Compares the answers of the lists OLD and NEW, not their text: for each name\n"
+    "whose answer differs for some version, the old and the new deciding line and\n"
+    "range, whether the name was added, removed, widened (versions become\n"
+    "compatible), narrowed (versions become incompatible) or changed (both), and\n"
+    "the versions whose answer changes. A name that is not listed, or listed\n"
+    "without bounds, is compatible in every version, so adding or removing it\n"
+    "without bounds changes nothing. Reordered lines, shadowed lines and lines the\n"
+    "library skips change no answer either.\n"
+    "\n"
+    "  --json  print one JSON document instead: old, new, and changes (name,\n"
+    "          change, old and new with line, min and max when listed,\n"
+    "          now_incompatible and now_compatible as spans from, to, from_hex,\n"
+    "          to_hex)\n"
+    "\n"
+    "Exit status: 0 no answer changes, 1 some answers change, 2 bad arguments or a\n"
+    "list that cannot be read.\n";
+
+}  // namespace tavixlist

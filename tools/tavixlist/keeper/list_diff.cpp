@@ -1,0 +1,136 @@
+#include "keeper/list_diff.h"
+
+#include "keeper/bound_json.h"
+#include "text/json_writer.h"
+#include "text/text_display.h"
+#include "version/version_format.h"
+
+namespace tavixlist {
+namespace {
+
+void AddDiff(std::string_view name, const ListModel &old_list, const ListModel &new_list,
+             std::vector<NameDiff> &diffs) {
+    NameDiff diff;
+    diff.name = name;
+    diff.old_name = old_list.Find(name);
+    diff.new_name = new_list.Find(name);
+    const NameRange old_range = RangeOf(diff.old_name);
+    const NameRange new_range = RangeOf(diff.new_name);
+    diff.now_incompatible = VersionsLeaving(old_range, new_range);
+    diff.now_compatible = VersionsLeaving(new_range, old_range);
+    if (diff.now_incompatible.empty() && diff.now_compatible.empty()) return;
+    diff.change = diff.old_name == nullptr      ? NameChange::kAdded
+                  : diff.new_name == nullptr    ? NameChange::kRemoved
+                  : diff.now_incompatible.empty() ? NameChange::kWidened
+                  : diff.now_compatible.empty()   ? NameChange::kNarrowed
+                                                  : NameChange::kChanged;
+    diffs.push_back(std::move(diff));
+}
+
+std::string SideText(const ListName *name) {
+    if (name == nullptr) return "not listed";
+    return "line " + std::to_string(name->line) + ": " + BoundsText(name);
+}
+
+std::string SpansText(const std::vector<VersionSpan> &spans) {
+    std::string text;
+    for (const VersionSpan &span : spans) text += (text.empty() ? "" : ", ") + SpanText(span);
+    return text;
+}
+
+void WriteSideJson(JsonWriter &json, std::string_view key, const ListName *name) {
+    if (name == nullptr) return;
+    json.Key(key);
+    json.BeginObject();
+    json.Key("line");
+    json.Number(name->line);
+    WriteBoundJson(json, "min", name->lowest);
+    WriteBoundJson(json, "max", name->highest);
+    json.EndObject();
+}
+
+void WriteSpansJson(JsonWriter &json, std::string_view key, const std::vector<VersionSpan> &spans) {
+    json.Key(key);
+    json.BeginArray();
+    for (const VersionSpan &span : spans) {
+        json.BeginObject();
+        json.Key("from");
+        json.String(DottedVersion(span.from));
+        json.Key("to");
+        json.String(DottedVersion(span.to));
+        json.Key("from_hex");
+        json.String(PackedHex(span.from));
+        json.Key("to_hex");
+        json.String(PackedHex(span.to));
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+}  // namespace
+
+std::vector<NameDiff> DiffLists(const ListModel &old_list, const ListModel &new_list) {
+    std::vector<NameDiff> diffs;
+    for (const ListName &name : old_list.names) AddDiff(name.name, old_list, new_list, diffs);
+    for (const ListName &name : new_list.names) {
+        if (old_list.Find(name.name) == nullptr) AddDiff(name.name, old_list, new_list, diffs);
+    }
+    return diffs;
+}
+
+const char *ChangeWord(NameChange change) {
+    switch (change) {
+        case NameChange::kAdded: return "added";
+        case NameChange::kRemoved: return "removed";
+        case NameChange::kWidened: return "widened";
+        case NameChange::kNarrowed: return "narrowed";
+        case NameChange::kChanged: return "changed";
+    }
+    return "changed";
+}
+
+std::string DiffReportText(std::string_view old_file, std::string_view new_file, const std::vector<NameDiff> &diffs) {
+    std::string text;
+    for (const NameDiff &diff : diffs) {
+        text += Quoted(diff.name) + ": " + ChangeWord(diff.change) + "\n";
+        text += "  old: " + SideText(diff.old_name) + "\n";
+        text += "  new: " + SideText(diff.new_name) + "\n";
+        if (!diff.now_incompatible.empty()) text += "  now incompatible: " + SpansText(diff.now_incompatible) + "\n";
+        if (!diff.now_compatible.empty()) text += "  now compatible: " + SpansText(diff.now_compatible) + "\n";
+    }
+    text += std::string(old_file) + " -> " + std::string(new_file) + ": ";
+    if (diffs.empty()) {
+        text += "no answer changes\n";
+    } else {
+        text += "the answers change for " + std::to_string(diffs.size()) + (diffs.size() == 1 ? " name\n" : " names\n");
+    }
+    return text;
+}
+
+std::string DiffReportJson(std::string_view old_file, std::string_view new_file, const std::vector<NameDiff> &diffs) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("old");
+    json.String(old_file);
+    json.Key("new");
+    json.String(new_file);
+    json.Key("changes");
+    json.BeginArray();
+    for (const NameDiff &diff : diffs) {
+        json.BeginObject();
+        json.Key("name");
+        json.String(diff.name);
+        json.Key("change");
+        json.String(ChangeWord(diff.change));
+        WriteSideJson(json, "old", diff.old_name);
+        WriteSideJson(json, "new", diff.new_name);
+        WriteSpansJson(json, "now_incompatible", diff.now_incompatible);
+        WriteSpansJson(json, "now_compatible", diff.now_compatible);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    return json.Finish();
+}
+
+}  // namespace tavixlist
