@@ -149,15 +149,14 @@ TEST(Threads, CheckAndLookupAtOnceOnOneLibrary) {
                     case 3: check("own version read", nullptr, kReadVersion, 1); break;
                     case 4: check("own name above", nullptr, kOwn + 1, 0); break;
                     case 5: {
-                        BlacklistEntry *entry = library.api().BlacklistEntryForKeyWithValue("ExeName", "Viewer.exe");
-                        if (PairsOf(entry) != viewer_line) note_wrong("the lookup of Viewer.exe");
-                        library.api().BlacklistEntry_Free(entry);
+                        const tavix::Entry entry = tavix::find_entry(library.api(), "ExeName", "Viewer.exe");
+                        if (PairsOf(entry.get()) != viewer_line) note_wrong("the lookup of Viewer.exe");
                         break;
                     }
                     default: {
-                        BlacklistEntry *entry = library.api().BlacklistEntryForKeyWithValue("ExeName", "Absent.exe");
-                        if (entry != nullptr) note_wrong("the lookup of Absent.exe found an entry");
-                        library.api().BlacklistEntry_Free(entry);
+                        if (tavix::find_entry(library.api(), "ExeName", "Absent.exe")) {
+                            note_wrong("the lookup of Absent.exe found an entry");
+                        }
                         break;
                     }
                 }

@@ -43,7 +43,8 @@ TEST_F(LibraryFrame, NullEntriesAndArgumentsAreHarmless) {
 
 TEST_F(LibraryFrame, ValueForKeyGivesTheEntrysOwnString) {
     library_.WriteList("ExeName;A.exe;MinVersion;1;MinVersion;2\n");
-    BlacklistEntry *entry = api_.BlacklistEntryForKeyWithValue("ExeName", "A.exe");
+    tavix::Entry owner = tavix::find_entry(api_, "ExeName", "A.exe");
+    const BlacklistEntry *entry = owner.get();
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->count, 3);
     EXPECT_EQ(api_.BlacklistEntry_ValueForKey(entry, "MinVersion"), entry->values[1]);
@@ -56,7 +57,7 @@ TEST_F(LibraryFrame, ValueForKeyGivesTheEntrysOwnString) {
     EXPECT_TRUE(IsLiveBlock(entry->values));
     EXPECT_TRUE(IsLiveBlock(entry->values[1]));
     EXPECT_EQ(Ledger().live_blocks, 1u + 2u + 6u);
-    api_.BlacklistEntry_Free(entry);
+    owner.reset();
     ExpectNothingLeft();
 }
 
@@ -64,15 +65,9 @@ TEST_F(LibraryFrame, ThreadAndUnloadNotificationsKeepItWorking) {
     library_.WriteList("ExeName;A.exe\n");
     // A thread that starts and ends sends the thread notifications.
     bool found_in_thread = false;
-    std::thread([&] {
-        BlacklistEntry *entry = api_.BlacklistEntryForKeyWithValue("ExeName", "A.exe");
-        found_in_thread = entry != nullptr;
-        api_.BlacklistEntry_Free(entry);
-    }).join();
+    std::thread([&] { found_in_thread = static_cast<bool>(tavix::find_entry(api_, "ExeName", "A.exe")); }).join();
     EXPECT_TRUE(found_in_thread);
-    BlacklistEntry *entry = api_.BlacklistEntryForKeyWithValue("ExeName", "A.exe");
-    EXPECT_NE(entry, nullptr);
-    api_.BlacklistEntry_Free(entry);
+    EXPECT_NE(tavix::find_entry(api_, "ExeName", "A.exe").get(), nullptr);
 
     // A second copy loads and unloads on its own.
     TempFolder other;
@@ -101,22 +96,20 @@ TEST_P(AllocationFailure, EveryFailedAllocationIsCleanedUp) {
     const FailureCase &c = GetParam();
     library_.WriteList(c.list);
     FailAllocation(-1);
-    BlacklistEntry *whole = api_.BlacklistEntryForKeyWithValue("ExeName", c.value);
-    const Pairs expected = PairsOf(whole);
-    api_.BlacklistEntry_Free(whole);
+    const Pairs expected = PairsOf(tavix::find_entry(api_, "ExeName", c.value).get());
 
     for (long long attempt = 0;; ++attempt) {
         FailAllocation(attempt);
-        BlacklistEntry *entry = api_.BlacklistEntryForKeyWithValue("ExeName", c.value);
+        tavix::Entry entry = tavix::find_entry(api_, "ExeName", c.value);
         const size_t attempts = Ledger().allocation_attempts;
         FailAllocation(-1);
-        if (entry != nullptr) {
-            EXPECT_EQ(PairsOf(entry), expected) << "with allocation " << attempt << " failing";
+        if (entry) {
+            EXPECT_EQ(PairsOf(entry.get()), expected) << "with allocation " << attempt << " failing";
         }
         if (static_cast<size_t>(attempt) < attempts) {
-            EXPECT_EQ(entry, nullptr) << "a failed allocation went unnoticed: " << attempt;
+            EXPECT_EQ(entry.get(), nullptr) << "a failed allocation went unnoticed: " << attempt;
         }
-        api_.BlacklistEntry_Free(entry);
+        entry.reset();
         ExpectNothingLeft();
         if (static_cast<size_t>(attempt) >= attempts) break;  // no allocation was left to fail
     }

@@ -13,10 +13,7 @@ namespace {
 const char kList[] = "ExeName;Viewer.exe\n";
 
 bool Finds(const LibraryCopy &library) {
-    BlacklistEntry *entry = library.api().BlacklistEntryForKeyWithValue("ExeName", "Viewer.exe");
-    const bool found = entry != nullptr;
-    library.api().BlacklistEntry_Free(entry);
-    return found;
+    return static_cast<bool>(tavix::find_entry(library.api(), "ExeName", "Viewer.exe"));
 }
 
 std::wstring OwnFolder() {

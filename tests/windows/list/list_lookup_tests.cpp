@@ -34,16 +34,16 @@ TEST_P(ListLookup, FindsTheFirstMatchingEntryAndLeavesNothingBehind) {
     library().WriteList(c.list);
     const Exports &api = library().api();
 
-    BlacklistEntry *entry = api.BlacklistEntryForKeyWithValue(c.key.c_str(), c.value.c_str());
+    tavix::Entry entry = tavix::find_entry(api, c.key.c_str(), c.value.c_str());
     if (c.expected) {
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(PairsOf(entry), *c.expected);
+        ASSERT_NE(entry.get(), nullptr);
+        EXPECT_EQ(PairsOf(entry.get()), *c.expected);
     } else {
-        EXPECT_EQ(entry, nullptr) << "found " << ::testing::PrintToString(PairsOf(entry));
+        EXPECT_EQ(entry.get(), nullptr) << "found " << ::testing::PrintToString(PairsOf(entry.get()));
     }
     const RuntimeLedger during = Ledger();
     EXPECT_EQ(during.open_files, 0u) << "the list was left open";
-    api.BlacklistEntry_Free(entry);
+    entry.reset();
 
     const RuntimeLedger after = Ledger();
     EXPECT_EQ(after.live_blocks, 0u);
@@ -180,9 +180,8 @@ TEST(ListEndMark, EndsALongListWhereverItFalls) {
         for (size_t i = 0; i < 100; ++i) list += line;
         list += "ExeName;B.exe;MaxVersion;0\r\n";
         library.WriteList(list);
-        BlacklistEntry *entry = library.api().BlacklistEntryForKeyWithValue("ExeName", "B.exe");
-        EXPECT_EQ(entry, nullptr) << "read past a 0x1A after " << lines_before << " lines";
-        library.api().BlacklistEntry_Free(entry);
+        EXPECT_EQ(tavix::find_entry(library.api(), "ExeName", "B.exe").get(), nullptr)
+            << "read past a 0x1A after " << lines_before << " lines";
     }
     EXPECT_EQ(Ledger().live_blocks, 0u);
 }
