@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"encode", RunEncode, kEncodeHelp, "the packed hexadecimal form of a version, as bounds are written"},
     {"show", RunShow, kShowHelp, "each name of the list LIST: its bounds and deciding line, as the library sees them"},
     {"diff", RunDiff, kDiffHelp, "the names and versions whose answers differ between the lists OLD and NEW"},
+    {"test", RunTest, kTestHelp, "decide each case of CASES on the list LIST with the library's own code"},
     {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
 };
 

@@ -47,12 +47,14 @@ int RunVersion(std::span<const Argument> arguments);
 int RunEncode(std::span<const Argument> arguments);
 int RunShow(std::span<const Argument> arguments);
 int RunDiff(std::span<const Argument> arguments);
+int RunTest(std::span<const Argument> arguments);
 extern const char kCheckHelp[];
 extern const char kLintHelp[];
 extern const char kVersionHelp[];
 extern const char kEncodeHelp[];
 extern const char kShowHelp[];
 extern const char kDiffHelp[];
+extern const char kTestHelp[];
 
 // Every command line: the command, then its arguments. Never throws.
 int RunTool(std::span<const Argument> arguments);

@@ -1,0 +1,25 @@
+// The cases of a list's tests: one a line, "NAME VERSION compatible" or
+// "NAME VERSION incompatible"; "#" starts a comment line, empty lines are
+// allowed. NAME may hold spaces: VERSION and the answer are the line's last
+// two words.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavixlist {
+
+struct ListCase {
+    size_t line = 0;  // in the cases file, from 1
+    std::string name;
+    uint64_t version = 0;
+    bool compatible = true;  // the answer expected
+};
+
+// False at the first line that is no case, with `error` naming it.
+bool ParseCases(std::string_view text, std::vector<ListCase> &cases, std::string &error);
+
+}  // namespace tavixlist

@@ -1,0 +1,72 @@
+#include "keeper/list_cases.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "keeper/memory_list.h"
+#include "list/list_names.h"
+#include "list/list_search.h"
+
+namespace tavixlist {
+namespace {
+
+// The decision's steps for a name and a version given, over a list in memory.
+class ListSteps final : public tavix::CheckSteps {
+public:
+    ListSteps(std::string_view contents, const std::string &name) : contents_(contents), name_(name) {}
+
+    // The version is always given: there is no file to read it from.
+    uint64_t ReadVersion() override { return TAVIXVERSIONS_FILE_VERSION_NUMBER; }
+
+    tavix::OwnedString FormName() override {
+        tavix::OwnedString name(static_cast<char *>(std::malloc(name_.size() + 1)));
+        if (!name) throw std::bad_alloc();
+        std::memcpy(name.get(), name_.c_str(), name_.size() + 1);
+        return name;
+    }
+
+    tavix::NameSearch SearchByName(const char *name) override {
+        MemoryList list{contents_};
+        tavix::NameSearch search;
+        BlacklistEntry *entry = nullptr;
+        search.result = tavix::SearchList(&list, MemoryList::Read, tavix::kExeNameKey, name, &entry,
+                                          tavix::kMaxLineLength, &search.line_number);
+        search.entry.reset(entry);
+        return search;
+    }
+
+private:
+    std::string_view contents_;
+    const std::string &name_;
+};
+
+}  // namespace
+
+CaseResult DecideCase(const ListModel &list, const ListCase &one) {
+    ListSteps steps(list.contents, one.name);
+    const tavix::Verdict verdict = tavix::DecideCompatibility(one.version, steps);
+    CaseResult result;
+    result.compatible = verdict.compatible;
+    result.reason = verdict.reason;
+    if (verdict.search.result == tavix::SearchResult::kFound) result.list_line = verdict.search.line_number;
+    if (verdict.lowest != nullptr) result.lowest = verdict.lowest;
+    if (verdict.highest != nullptr) result.highest = verdict.highest;
+    return result;
+}
+
+const char *CaseReason(tavix::Reason reason) {
+    switch (reason) {
+        case tavix::Reason::kNoVersion: return "no version";
+        case tavix::Reason::kNoName: return "no file name";
+        case tavix::Reason::kNoList: return "the list cannot be read whole";
+        case tavix::Reason::kNotListed: return "not listed";
+        case tavix::Reason::kBelowMin: return "below \"MinVersion\"";
+        case tavix::Reason::kAboveMax: return "above \"MaxVersion\"";
+        case tavix::Reason::kInsideRange: return "inside the range";
+        case tavix::Reason::kNoBounds: return "no bounds";
+    }
+    return "unknown";
+}
+
+}  // namespace tavixlist

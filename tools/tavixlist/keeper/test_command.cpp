@@ -1,0 +1,128 @@
+// tavixlist test LIST CASES [--json]
+#include <cerrno>
+#include <cstring>
+
+#include "base/owned.h"
+#include "cli/commands.h"
+#include "keeper/list_cases.h"
+#include "keeper/list_input.h"
+#include "platform/file_open.h"
+#include "platform/output.h"
+#include "text/json_writer.h"
+#include "text/text_display.h"
+#include "version/version_format.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr KnownOption kOptions[] = {{"--json", false}};
+
+const char *AnswerWord(bool compatible) { return compatible ? "compatible" : "incompatible"; }
+
+bool ReadWhole(const Argument &file, std::string &bytes, int *status) {
+    std::string error;
+    std::FILE *raw = OpenForReading(file.native, error);
+    if (raw == nullptr) {
+        *status = Trouble("test", "cannot open " + file.text + ": " + error);
+        return false;
+    }
+    const tavix::OwnedFile owner(raw);
+    char block[64 * 1024];
+    size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, raw)) > 0) bytes.append(block, n);
+    if (std::ferror(raw)) {
+        *status = Trouble("test", "cannot read " + file.text + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::string FailureText(const std::string &list_file, const std::string &cases_file, const ListModel &list,
+                        const ListCase &one, const CaseResult &result) {
+    std::string text = cases_file + ":" + std::to_string(one.line) + ": fail: " + Quoted(one.name) + " " +
+                       DottedVersion(one.version) + ": expected " + AnswerWord(one.compatible) +
+                       ", the library answers " + AnswerWord(result.compatible) + " (" + CaseReason(result.reason) +
+                       ")\n";
+    if (result.list_line != 0) {
+        text += "  deciding line " + list_file + ":" + std::to_string(result.list_line) + ": " +
+                Quoted(list.Line(result.list_line).text) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+int RunTest(std::span<const Argument> arguments) {
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("test", arguments, kOptions, &status);
+    if (!parsed) return status;
+    if (parsed->positional.size() != 2) return UsageError("test", "give a LIST and a CASES file");
+    const Argument &list_file = parsed->positional[0];
+    const Argument &cases_file = parsed->positional[1];
+    ListModel list;
+    if (!LoadList("test", list_file, list, &status)) return status;
+    std::string bytes;
+    if (!ReadWhole(cases_file, bytes, &status)) return status;
+    std::vector<ListCase> cases;
+    std::string error;
+    if (!ParseCases(bytes, cases, error)) return Trouble("test", "bad case in " + cases_file.text + ", " + error);
+
+    const bool json = parsed->Has("--json");
+    JsonWriter document;
+    std::string text;
+    size_t failed = 0;
+    if (json) {
+        document.BeginObject();
+        document.Key("list");
+        document.String(list_file.text);
+        document.Key("cases");
+        document.String(cases_file.text);
+        document.Key("results");
+        document.BeginArray();
+    }
+    for (const ListCase &one : cases) {
+        const CaseResult result = DecideCase(list, one);
+        const bool pass = result.compatible == one.compatible;
+        if (!pass) ++failed;
+        if (!json) {
+            if (!pass) text += FailureText(list_file.text, cases_file.text, list, one, result);
+            continue;
+        }
+        document.BeginObject();
+        document.Key("line");
+        document.Number(one.line);
+        document.Key("name");
+        document.String(one.name);
+        document.Key("version");
+        document.String(DottedVersion(one.version));
+        document.Key("expected");
+        document.String(AnswerWord(one.compatible));
+        document.Key("answer");
+        document.String(AnswerWord(result.compatible));
+        document.Key("reason");
+        document.String(CaseReason(result.reason));
+        if (result.list_line != 0) {
+            document.Key("list_line");
+            document.Number(result.list_line);
+        }
+        document.Key("pass");
+        document.Bool(pass);
+        document.EndObject();
+    }
+    if (json) {
+        document.EndArray();
+        document.Key("passed");
+        document.Number(cases.size() - failed);
+        document.Key("failed");
+        document.Number(failed);
+        document.EndObject();
+        WriteOut(document.Finish());
+    } else {
+        text += cases_file.text + ": " + std::to_string(cases.size() - failed) + " of " + std::to_string(cases.size()) +
+                (cases.size() == 1 ? " case passes" : " cases pass") + " on " + list_file.text + "\n";
+        WriteOut(text);
+    }
+    return failed > 0 ? kExitNo : kExitYes;
+}
+
+}  // namespace tavixlist

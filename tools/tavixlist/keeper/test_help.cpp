@@ -1,0 +1,29 @@
+// What "tavixlist test --help" prints.
+#include "cli/commands.h"
+
+namespace tavixlist {
+
+extern const char kTestHelp[] =
+    "usage: tavixlist test LIST CASES [--json]\n"
+    "\n"
+    "Decides each case of the file CASES with the library's own decision code on\n"
+    "the list LIST, read as the library reads it, and reports each case whose\n"
+    "answer is not the expected one, with its line in CASES and the deciding line\n"
+    "of LIST. It needs no Windows, so a list's repository can test the list in CI.\n"
+    "\n"
+    "CASES holds one case a line:\n"
+    "  NAME VERSION compatible\n"
+    "  NAME VERSION incompatible\n"
+    "NAME is an executable's file name as the library forms it (letter case\n"
+    "counts; it may hold spaces), VERSION dotted A.B.C.D or packed hexadecimal as\n"
+    "in the list (65535.65535.65535.65535 cannot be asked about). Lines that start\n"
+    "with # and empty lines are skipped.\n"
+    "\n"
+    "  --json  print one JSON document instead: list, cases, results (line, name,\n"
+    "          version, expected, answer, reason, list_line when listed, pass),\n"
+    "          passed and failed\n"
+    "\n"
+    "Exit status: 0 every case passes, 1 some case fails, 2 bad arguments, a file\n"
+    "that cannot be read or a line of CASES that is no case.\n";
+
+}  // namespace tavixlist
