@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(NoList, EveryCallAnswersOneAndTheListIsReadAnew) {
-    SharedLibrary shared;
+    LibraryInTempFolder shared;
     const LibraryCopy &library = shared.library;
     ASSERT_TRUE(library.loaded());
     EXPECT_EQ(CheckByte(library, L"C:\\Tools\\Viewer.exe", kVersion), 1);

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The block that holds the version information comes from the library's
 // counted heap, so the ledger sees it being released.
 TEST(VersionBlock, IsTakenFromTheLibrarysHeapAndReleased) {
-    SharedLibrary shared;
+    LibraryInTempFolder shared;
     const LibraryCopy &library = shared.library;
     ASSERT_TRUE(library.loaded());
     library.WriteList("ExeName;Versioned.exe;MaxVersion;" + Hex(kV - 1) + "\n");
@@ -110,7 +110,7 @@ TEST(VersionBlock, IsTakenFromTheLibrarysHeapAndReleased) {
 // Threads call the check, on given and read versions, and the lookup at the
 // same time on one library copy; every answer is right and nothing is left.
 TEST(Threads, CheckAndLookupAtOnceOnOneLibrary) {
-    SharedLibrary shared;
+    LibraryInTempFolder shared;
     const LibraryCopy &library = shared.library;
     ASSERT_TRUE(library.loaded());
     const std::string own = Hex(kOwn);

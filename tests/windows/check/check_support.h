@@ -7,7 +7,6 @@
 #include <string>
 
 #include "library_copy.h"
-#include "temp_folder.h"
 
 namespace tavix::test {
 
@@ -41,11 +40,5 @@ int CheckByte(const LibraryCopy &library, const wchar_t *path, uint64_t version)
 // Fails the current test when the library holds a block or a file, or has
 // released a block it never allocated.
 void ExpectNothingLeft(const std::string &after);
-
-// One library copy in a temporary folder, shared by the cases of a suite.
-struct SharedLibrary {
-    TempFolder folder;
-    LibraryCopy library{folder.path()};
-};
 
 }  // namespace tavix::test

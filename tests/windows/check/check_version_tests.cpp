@@ -13,6 +13,7 @@
 #include "case_name.h"
 #include "check_support.h"
 #include "own_version.h"
+#include "shared_library_suite.h"
 
 #define TAVIX_WIDEN2(text) L##text
 #define TAVIX_WIDEN(text) TAVIX_WIDEN2(text)
@@ -57,14 +58,13 @@ struct VersionCase {
 
 void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
 
-class VersionOfApplication : public ::testing::TestWithParam<VersionCase> {
+class VersionOfApplication : public SharedLibrarySuite<VersionCase> {
 protected:
     static void SetUpTestSuite() {
-        shared_ = new SharedLibrary();
-        const std::wstring &folder = shared_->folder.path();
-        shared_->folder.Write(L"NotAProgram.exe", "This text stands where a program should be.\r\n");
+        SharedLibrarySuite::SetUpTestSuite();
+        folder().Write(L"NotAProgram.exe", "This text stands where a program should be.\r\n");
         // Folders of 100 characters each, until the copy's path passes 259.
-        std::wstring deep = folder;
+        std::wstring deep = folder().path();
         while (deep.size() + 15 <= 300) {
             deep += L"\\" + std::wstring(100, L'd');
             CreateDirectoryW(deep.c_str(), nullptr);
@@ -75,8 +75,8 @@ protected:
     static void TearDownTestSuite() {
         DeleteFileW(deep_->c_str());
         delete deep_;
-        delete shared_;
-        shared_ = nullptr;
+        deep_ = nullptr;
+        SharedLibrarySuite::TearDownTestSuite();
     }
 
     static std::wstring PathOf(At at) {
@@ -86,8 +86,8 @@ protected:
             case At::AllOnes: return AllOnesProgram();
             case At::Unversioned: return UnversionedProgram();
             case At::Plugin: return PluginLibrary();
-            case At::NotAProgram: return shared_->folder.File(L"NotAProgram.exe");
-            case At::Nothing: return shared_->folder.File(L"Nothing.exe");
+            case At::NotAProgram: return folder().File(L"NotAProgram.exe");
+            case At::Nothing: return folder().File(L"Nothing.exe");
             case At::DeepVersioned: return *deep_;
             case At::EmptyPath: return {};
             case At::WholeFixedInfo: return WholeFixedInfoProgram();
@@ -96,15 +96,12 @@ protected:
         return {};
     }
 
-    static SharedLibrary *shared_;
-    static std::wstring *deep_;
+    static inline std::wstring *deep_ = nullptr;
 };
-SharedLibrary *VersionOfApplication::shared_ = nullptr;
-std::wstring *VersionOfApplication::deep_ = nullptr;
 
 TEST_P(VersionOfApplication, DecidesTheAnswer) {
     const VersionCase &c = GetParam();
-    const LibraryCopy &library = shared_->library;
+    const LibraryCopy &library = this->library();
     ASSERT_TRUE(library.loaded());
     const std::wstring path = PathOf(c.at);
     if (c.at == At::DeepVersioned) {
@@ -268,7 +265,7 @@ TEST_P(OwnPath, ThatFillsTheRoomGivesNoNameAndNoVersion) {
     ASSERT_EQ(copy.size(), c.length);
     ASSERT_TRUE(CopyFileW(own, copy.c_str(), FALSE)) << "error " << GetLastError();
 
-    SharedLibrary shared;
+    LibraryInTempFolder shared;
     const LibraryCopy &library = shared.library;
     ASSERT_TRUE(library.loaded());
     // A name found answers 0 for either version asked about.

@@ -11,6 +11,7 @@
 
 #include "TavixVersions.hpp"
 #include "runtime_hooks.h"
+#include "temp_folder.h"
 
 namespace tavix::test {
 
@@ -43,6 +44,13 @@ private:
     std::wstring path_;
     HMODULE module_ = nullptr;
     Exports api_;
+};
+
+// A library copy alone in a temporary folder of its own, for one test or, held
+// by SharedLibrarySuite, for all the cases of a suite.
+struct LibraryInTempFolder {
+    TempFolder folder;
+    LibraryCopy library{folder.path()};
 };
 
 }  // namespace tavix::test

@@ -6,14 +6,15 @@
 
 #include "library_copy.h"
 #include "runtime_hooks.h"
-#include "temp_folder.h"
 
 namespace tavix::test {
 
+// A suite that needs more in the folder hides SetUpTestSuite and
+// TearDownTestSuite with its own, which call these first and last.
 template <typename Case>
 class SharedLibrarySuite : public ::testing::TestWithParam<Case> {
 protected:
-    static void SetUpTestSuite() { shared_ = new Shared(); }
+    static void SetUpTestSuite() { shared_ = new LibraryInTempFolder(); }
     static void TearDownTestSuite() {
         FailAllocation(-1);
         delete shared_;
@@ -23,11 +24,7 @@ protected:
     static const TempFolder &folder() { return shared_->folder; }
 
 private:
-    struct Shared {
-        TempFolder folder;
-        LibraryCopy library{folder.path()};
-    };
-    static inline Shared *shared_ = nullptr;
+    static inline LibraryInTempFolder *shared_ = nullptr;
 };
 
 }  // namespace tavix::test
