@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/owned.h"
 #include "library_copy.h"
 #include "temp_folder.h"
 
@@ -42,27 +43,29 @@ TEST(ListLocation, ListsInTheCurrentFolderOrBesideTheHostAreNeverRead) {
     TempFolder current;
     current.Write(L"IncompatibleApps.list", kList);
     const std::wstring beside_host = OwnFolder() + L"\\IncompatibleApps.list";
+    const ScopeExit remove_beside_host([&beside_host] { DeleteFileW(beside_host.c_str()); });
     WriteFileBytes(beside_host, kList);
 
     wchar_t previous[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, previous);
+    const DWORD previous_length = GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(previous_length > 0 && previous_length < MAX_PATH) << "error " << GetLastError();
     ASSERT_TRUE(SetCurrentDirectoryW(current.path().c_str()));
+    // Back before `current` is removed: a folder in use cannot be.
+    const ScopeExit restore_current([&previous] { SetCurrentDirectoryW(previous); });
     EXPECT_FALSE(Finds(library));
-    SetCurrentDirectoryW(previous);
-    DeleteFileW(beside_host.c_str());
 }
 
 TEST(ListLocation, ALibraryInTheRootOfADriveFindsNoList) {
     // The folder's last backslash must lie at position 3 or later: "C:\" has it at 2.
     const std::wstring name = L"TavixVersions-" + std::to_wstring(GetCurrentProcessId()) + L".dll";
-    WriteFileBytes(L"C:\\IncompatibleApps.list", kList);
     {
+        const ScopeExit remove_list([] { DeleteFileW(L"C:\\IncompatibleApps.list"); });
+        WriteFileBytes(L"C:\\IncompatibleApps.list", kList);
         LibraryCopy library(L"C:", name);
         ASSERT_TRUE(library.loaded());
         EXPECT_FALSE(Finds(library));
         EXPECT_EQ(Ledger().live_blocks, 0u);
     }
-    DeleteFileW(L"C:\\IncompatibleApps.list");
 
     // One folder down, the list is found.
     TempFolder folder(L"C:");
