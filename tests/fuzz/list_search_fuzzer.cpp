@@ -19,6 +19,7 @@
 #include "list/entry.h"
 #include "fuzz_check.h"
 #include "list/list_search.h"
+#include "same_entry.h"
 #include "split_fields.h"
 
 namespace {
@@ -77,14 +78,6 @@ std::vector<Line> SplitList(std::string_view list, size_t fail_at) {
     return lines;
 }
 
-
-bool SameEntry(const BlacklistEntry *a, const BlacklistEntry *b) {
-    if (a->count != b->count) return false;
-    for (int32_t i = 0; i < a->count; ++i) {
-        if (std::strcmp(a->keys[i], b->keys[i]) != 0 || std::strcmp(a->values[i], b->values[i]) != 0) return false;
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -1,0 +1,135 @@
+#include "list/text_mode.h"
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "list/byte_scan.h"
+
+namespace tavix {
+namespace {
+
+constexpr unsigned char kEndMark = 0x1A;
+
+// Moves `size` bytes from `from` down to `to` (to < from), sixteen at a time:
+// in a list with CR LF line ends every line moves by one more byte, and a call
+// into the C runtime for each line would cost more than the move.
+void MoveDown(char *to, const char *from, size_t size) {
+#if defined(__SSE2__)
+    if (size >= 16) {
+        // The last sixteen are loaded before any store can reach them.
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + size - 16));
+        for (size_t i = 0; i + 16 <= size; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + size - 16), tail);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < size; ++i) to[i] = from[i];
+}
+
+}  // namespace
+
+size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr) noexcept {
+    size_t read = 0;
+    size_t written = 0;
+    for (;;) {
+        const size_t at = read + FindEither(bytes + read, size - read, '\r', kEndMark);
+        if (written != read) MoveDown(bytes + written, bytes + read, at - read);
+        written += at - read;
+        if (at == size) return written;
+        if (static_cast<unsigned char>(bytes[at]) == kEndMark) {
+            *mark = at;
+            return written;
+        }
+        if (at + 1 == size) {  // a CR whose next byte is not here yet
+            if (last) {
+                bytes[written++] = '\r';
+            } else {
+                *trailing_cr = true;
+            }
+            return written;
+        }
+        const bool pair = bytes[at + 1] == '\n';
+        bytes[written++] = pair ? '\n' : '\r';
+        read = at + (pair ? 2 : 1);
+    }
+}
+
+size_t TextModeSource::Read(void *self, char *into, size_t capacity, bool *failed) noexcept {
+    return static_cast<TextModeSource *>(self)->Deliver(into, capacity, failed);
+}
+
+// One byte of room and a byte carried over from the last read: the carried
+// byte is translated alone, reading one raw byte ahead for a CR.
+size_t TextModeSource::DeliverOne(char *into, bool *failed) noexcept {
+    if (has_next_) {
+        has_next_ = false;
+        if (static_cast<unsigned char>(next_) == kEndMark) {
+            at_mark_ = true;
+            raw_behind_mark_ = 0;
+            return 0;
+        }
+        if (next_ != '\r') {
+            into[0] = next_;
+            return 1;
+        }
+        held_cr_ = true;
+    }
+    held_cr_ = false;
+    char ahead = 0;
+    const size_t got = at_end_ ? 0 : read_raw_(raw_, &ahead, 1, failed);
+    if (*failed || got > 1) {
+        *failed = true;
+        return 0;
+    }
+    if (got == 0) at_end_ = true;
+    into[0] = got == 1 && ahead == '\n' ? '\n' : '\r';
+    if (got == 1 && ahead != '\n') {
+        has_next_ = true;
+        next_ = ahead;
+    }
+    return 1;
+}
+
+size_t TextModeSource::Deliver(char *into, size_t capacity, bool *failed) noexcept {
+    for (;;) {
+        if (at_mark_ || capacity == 0) return 0;
+        if (at_end_ && !held_cr_ && !has_next_) return 0;
+        if (capacity == 1 && (held_cr_ || has_next_)) return DeliverOne(into, failed);
+
+        size_t carried = 0;
+        if (held_cr_ || has_next_) {
+            into[0] = held_cr_ ? '\r' : next_;
+            carried = 1;
+            held_cr_ = has_next_ = false;
+        }
+        size_t got = 0;
+        if (!at_end_) {
+            got = read_raw_(raw_, into + carried, capacity - carried, failed);
+            if (*failed || got > capacity - carried) {
+                *failed = true;
+                return 0;
+            }
+            if (got == 0) at_end_ = true;
+        }
+        size_t mark = SIZE_MAX;
+        bool trailing_cr = false;
+        const size_t delivered = TranslateTextMode(into, carried + got, at_end_, &mark, &trailing_cr);
+        if (mark != SIZE_MAX) {
+            at_mark_ = true;
+            raw_behind_mark_ = carried + got - mark - 1;
+            return delivered;
+        }
+        held_cr_ = trailing_cr;
+        // Nothing yet only when the one byte read was a CR: read on for its next.
+        if (delivered > 0 || (at_end_ && !held_cr_)) return delivered;
+    }
+}
+
+}  // namespace tavix

@@ -1,0 +1,54 @@
+// The list's bytes as text mode reads them: a CR directly followed by an LF
+// reads as one LF, every other CR stays, and a byte 0x1A ends the list; every
+// other byte, NUL included, passes unchanged. The library reads the raw file
+// and applies these rules here, in the same pass as its search; the list
+// tool's lint reads through the same rules, so both see the same lines.
+#pragma once
+
+#include <cstddef>
+
+#include "list/list_reader.h"
+
+namespace tavix {
+
+// A ReadBlock over another one that delivers the raw bytes. The raw bytes are
+// read straight into the caller's buffer and translated there, so that no byte
+// is copied twice.
+class TextModeSource {
+public:
+    TextModeSource(void *raw, ReadBlock read_raw) noexcept : raw_(raw), read_raw_(read_raw) {}
+
+    // A ReadBlock: up to `capacity` translated bytes into `into`. 0 at the end
+    // of the raw bytes or at a byte 0x1A; the raw source is never read again
+    // after either.
+    static size_t Read(void *self, char *into, size_t capacity, bool *failed) noexcept;
+
+    // Whether a byte 0x1A ended the list.
+    bool ended_at_mark() const noexcept { return at_mark_; }
+    // Once ended_at_mark(): how many raw bytes the last raw read delivered
+    // behind the 0x1A. They are what the list holds past its end in that read;
+    // the raw source holds the rest.
+    size_t raw_behind_mark() const noexcept { return raw_behind_mark_; }
+
+private:
+    size_t Deliver(char *into, size_t capacity, bool *failed) noexcept;
+    size_t DeliverOne(char *into, bool *failed) noexcept;
+
+    void *raw_;
+    ReadBlock read_raw_;
+    bool held_cr_ = false;  // a CR whose next raw byte decides what it reads as
+    bool has_next_ = false;  // a raw byte read ahead, not yet translated
+    char next_ = 0;
+    bool at_end_ = false;
+    bool at_mark_ = false;
+    size_t raw_behind_mark_ = 0;
+};
+
+// Translates the raw bytes [bytes, bytes + size) in place and gives how many
+// translated bytes now stand at `bytes`. At a byte 0x1A it stops and sets
+// *mark to its offset (else *mark is left alone). A CR as the last byte is
+// dropped and *trailing_cr set, unless `last` says no raw byte follows; then
+// it stays a CR.
+size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr) noexcept;
+
+}  // namespace tavix

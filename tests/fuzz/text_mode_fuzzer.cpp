@@ -1,0 +1,96 @@
+// The list's text mode over raw bytes delivered in chunks the fuzzer chooses
+// and asked for in pieces it chooses, against a byte loop over the same bytes;
+// then the search over the translated bytes against the search over the byte
+// loop's text.
+//
+// Input: two bytes of settings, then the raw list.
+//   0: raw chunks of 1 + (byte % 64) bytes; from 64 up, as much as fits.
+//   1: pieces asked for of 1 + (byte % 64) bytes; from 64 up, 64 KiB.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "list/entry.h"
+#include "list/list_search.h"
+#include "list/text_mode.h"
+#include "plain_text_mode.h"
+#include "same_entry.h"
+
+namespace {
+
+struct RawSource {
+    std::string_view bytes;
+    size_t chunk;
+    size_t offset = 0;
+
+    static size_t Read(void *self, char *into, size_t capacity, bool *) {
+        auto &s = *static_cast<RawSource *>(self);
+        size_t n = s.chunk < capacity ? s.chunk : capacity;
+        if (n > s.bytes.size() - s.offset) n = s.bytes.size() - s.offset;
+        std::memcpy(into, s.bytes.data() + s.offset, n);
+        s.offset += n;
+        return n;
+    }
+};
+
+// A source that hands out one string in pieces.
+struct TextSource {
+    std::string_view bytes;
+    size_t offset = 0;
+    static size_t Read(void *self, char *into, size_t capacity, bool *) {
+        auto &s = *static_cast<TextSource *>(self);
+        const size_t n = capacity < s.bytes.size() - s.offset ? capacity : s.bytes.size() - s.offset;
+        std::memcpy(into, s.bytes.data() + s.offset, n);
+        s.offset += n;
+        return n;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size < 2) return 0;
+    const std::string_view raw(reinterpret_cast<const char *>(data) + 2, size - 2);
+    const size_t chunk = data[0] < 64 ? 1u + data[0] : SIZE_MAX;
+    const size_t piece = data[1] < 64 ? 1u + data[1] : 64u * 1024u;
+    size_t behind = 0;
+    const std::string expected = tavix::test::PlainTextMode(raw, &behind);
+
+    RawSource source{raw, chunk};
+    tavix::TextModeSource text(&source, RawSource::Read);
+    std::string got;
+    static char room[64 * 1024];
+    for (;;) {
+        bool failed = false;
+        const size_t n = tavix::TextModeSource::Read(&text, room, piece, &failed);
+        FUZZ_CHECK(!failed);
+        FUZZ_CHECK(n <= piece);
+        if (n == 0) break;
+        got.append(room, n);
+    }
+    FUZZ_CHECK(got == expected);
+    FUZZ_CHECK(text.ended_at_mark() == (raw.find('\x1a') != std::string_view::npos));
+    if (text.ended_at_mark()) FUZZ_CHECK(text.raw_behind_mark() + (raw.size() - source.offset) == behind);
+
+    // The search over the translation sees what the search over the text sees.
+    const char *const value = "A.exe";
+    RawSource again{raw, chunk};
+    tavix::TextModeSource translated(&again, RawSource::Read);
+    TextSource plain{expected};
+    BlacklistEntry *through = nullptr;
+    BlacklistEntry *direct = nullptr;
+    size_t through_line = 0, direct_line = 0;
+    const auto a = tavix::SearchList(&translated, tavix::TextModeSource::Read, "ExeName", value, &through,
+                                     tavix::kMaxLineLength, &through_line);
+    const auto b = tavix::SearchList(&plain, TextSource::Read, "ExeName", value, &direct, tavix::kMaxLineLength,
+                                     &direct_line);
+    FUZZ_CHECK(a == b);
+    FUZZ_CHECK(through_line == direct_line);
+    FUZZ_CHECK(SameEntry(through, direct));
+    tavix::FreeEntry(through);
+    tavix::FreeEntry(direct);
+    return 0;
+}

@@ -1,0 +1,111 @@
+// The list's text mode over raw bytes delivered in chunks and asked for in
+// pieces of any size: the same bytes as a plain byte-by-byte reading, wherever
+// a CR, its LF or a 0x1A falls against the edges of either.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "list/text_mode.h"
+#include "memory_source.h"
+#include "plain_text_mode.h"
+
+namespace {
+
+using tavix::TextModeSource;
+using tavix::test::kChunkSizes;
+using tavix::test::kWhole;
+using tavix::test::MemorySource;
+
+// Reads everything through the text mode, asking for pieces of `piece` bytes
+// (0: as much as a 64 KiB buffer holds), then asks twice more.
+std::string Translated(TextModeSource &source, size_t piece) {
+    std::string text;
+    std::vector<char> room(64 * 1024);
+    for (;;) {
+        bool failed = false;
+        const size_t capacity = piece == 0 ? room.size() : piece;
+        const size_t got = TextModeSource::Read(&source, room.data(), capacity, &failed);
+        EXPECT_FALSE(failed);
+        EXPECT_LE(got, capacity);
+        if (got == 0) break;
+        text.append(room.data(), got);
+    }
+    bool failed = false;
+    EXPECT_EQ(TextModeSource::Read(&source, room.data(), 8, &failed), 0u) << "the end stays";
+    return text;
+}
+
+std::vector<std::string> EdgeCases() {
+    std::vector<std::string> cases = {
+        "", "\r", "\n", "\r\n", "\r\r\n", "\n\r", "\r\r", "a\rb", "a\r\nb\r\n", "\x1a", "a\x1a", "\r\x1a\n",
+        "\r\n\x1a", "\x1a\r\n", "a\r\x1a", "\r\r\r\n\n", std::string("a\0\r\n\0", 5), std::string("\r\0\n", 3),
+    };
+    // A CR, a CR LF, a CR CR LF, a CR before 0x1A, and a 0x1A itself at and
+    // around each edge of a 64 KiB block.
+    for (const size_t before : {65534u, 65535u, 65536u, 65537u}) {
+        const std::string lead(before, 'x');
+        for (const char *tail : {"\r\ny", "\ry", "\r", "\r\r\ny", "\r\x1az", "\x1a\r\n", "\n\x1a"}) {
+            cases.push_back(lead + tail);
+        }
+    }
+    return cases;
+}
+
+TEST(TextMode, SameBytesAsAPlainReadingAtEveryEdge) {
+    for (const std::string &raw : EdgeCases()) {
+        size_t behind = 0;
+        const std::string expected = tavix::test::PlainTextMode(raw, &behind);
+        // Byte by byte only where that stays quick.
+        const bool short_raw = raw.size() < 100;
+        for (const size_t chunk : kChunkSizes) {
+            if (chunk == 1 && !short_raw) continue;
+            for (const size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{0}}) {
+                if (piece != 0 && piece < 3 && !short_raw) continue;
+                SCOPED_TRACE("raw of " + std::to_string(raw.size()) + " bytes, chunks of " +
+                             (chunk == kWhole ? "all" : std::to_string(chunk)) + ", pieces of " +
+                             std::to_string(piece));
+                MemorySource memory{raw, chunk};
+                TextModeSource source(&memory, MemorySource::Read);
+                EXPECT_EQ(Translated(source, piece), expected);
+                const bool marked = raw.find('\x1a') != std::string::npos;
+                ASSERT_EQ(source.ended_at_mark(), marked);
+                if (!marked) continue;
+                // What the raw source still holds and what the last read delivered behind the mark.
+                EXPECT_EQ(source.raw_behind_mark() + (raw.size() - memory.offset), behind);
+            }
+        }
+    }
+}
+
+TEST(TextMode, RandomBytes) {
+    std::mt19937 random(7);
+    const std::string alphabet = "ab;\r\r\r\n\n\x1a";
+    for (int i = 0; i < 300; ++i) {
+        std::string raw(std::uniform_int_distribution<size_t>(0, 300)(random), 'a');
+        for (char &c : raw) c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        size_t behind = 0;
+        const std::string expected = tavix::test::PlainTextMode(raw, &behind);
+        const size_t chunk = std::uniform_int_distribution<size_t>(1, 9)(random);
+        const size_t piece = std::uniform_int_distribution<size_t>(0, 5)(random);
+        MemorySource memory{raw, chunk};
+        TextModeSource source(&memory, MemorySource::Read);
+        EXPECT_EQ(Translated(source, piece), expected) << "chunk " << chunk << ", piece " << piece;
+    }
+}
+
+// A read error of the raw source is one of the text too, and ends it.
+TEST(TextMode, ReadErrorPassesOn) {
+    for (const size_t chunk : kChunkSizes) {
+        MemorySource memory{"ab\r\ncd\r\nef", chunk, 5};
+        TextModeSource source(&memory, MemorySource::Read);
+        std::vector<char> room(16);
+        bool failed = false;
+        while (!failed && TextModeSource::Read(&source, room.data(), room.size(), &failed) != 0) {
+        }
+        EXPECT_TRUE(failed) << "chunk " << chunk;
+    }
+}
+
+}  // namespace
