@@ -81,13 +81,77 @@ LineStatus ListReader::ReadLine(ByteView *line) noexcept {
             *line = TakeLine(fill_, fill_);  // the last line, without a line feed
             return LineStatus::kLine;
         }
-        if (const ReadFailure no_room = MakeRoom(); no_room != ReadFailure::kNone) return Fail(no_room);
-        bool failed = false;
-        const size_t room = capacity_ - 1 - fill_;
-        const size_t got = read_(source_, buffer_ + fill_, room, &failed);
-        if (failed || got > room) return Fail(ReadFailure::kReadError);
-        if (got == 0) at_end_ = true;
-        fill_ += got;
+        if (!ReadMore()) return LineStatus::kFailed;
+    }
+}
+
+// Makes room behind the line being read and fills it from the source; false
+// after a failure.
+bool ListReader::ReadMore() noexcept {
+    if (const ReadFailure no_room = MakeRoom(); no_room != ReadFailure::kNone) {
+        Fail(no_room);
+        return false;
+    }
+    bool failed = false;
+    const size_t room = capacity_ - 1 - fill_;
+    const size_t got = read_(source_, buffer_ + fill_, room, &failed);
+    if (failed || got > room) {
+        Fail(ReadFailure::kReadError);
+        return false;
+    }
+    if (got == 0) at_end_ = true;
+    fill_ += got;
+    return true;
+}
+
+void ListReader::PassLinesTo(size_t next_begin, size_t *passed) noexcept {
+    if (passed != nullptr) *passed += CountByte(buffer_ + begin_, next_begin - begin_, '\n');
+    begin_ = scanned_ = next_begin;
+    has_nul_ = false;
+}
+
+LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *passed) noexcept {
+    if (passed != nullptr) *passed = 0;
+    // Every line may hold no bytes at all. A limit below the buffer's size is
+    // held against each line, so each is looked at.
+    if (wanted.size == 0 || max_line_ + 2 < capacity_) return ReadLine(line);
+    if (buffer_ == nullptr) return Fail(ReadFailure::kNoMemory);
+    if (failure_ != ReadFailure::kNone) return LineStatus::kFailed;
+    // Past `searched` the wanted bytes may still begin; [begin_, feed_free)
+    // holds no line feed.
+    size_t searched = begin_;
+    size_t feed_free = begin_;
+    for (;;) {
+        const size_t found = searched + FindBytes(buffer_ + searched, fill_ - searched, wanted.data, wanted.size);
+        if (found < fill_) {
+            // The line that holds them begins behind the last line feed before
+            // them, if any lies past feed_free.
+            if (found > feed_free) {
+                const size_t before = FindLastByte(buffer_ + feed_free, found - feed_free, '\n');
+                if (before != found - feed_free) PassLinesTo(feed_free + before + 1, passed);
+            }
+            return ReadLine(line);
+        }
+        const size_t last_feed = FindLastByte(buffer_ + feed_free, fill_ - feed_free, '\n');
+        if (last_feed != fill_ - feed_free) PassLinesTo(feed_free + last_feed + 1, passed);
+        feed_free = fill_;
+        // Bytes that may begin the wanted ones are searched again once more follow.
+        const size_t tail = fill_ - begin_ < wanted.size - 1 ? fill_ - begin_ : wanted.size - 1;
+        searched = fill_ - tail;
+
+        // The checks and reads of ReadLine, on the line that the buffer ends in.
+        if (fill_ - begin_ > max_line_) return Fail(ReadFailure::kLineTooLong);
+        if (at_end_) {
+            begin_ = scanned_ = fill_;  // a last line without a line feed, which does not hold them
+            has_nul_ = false;
+            return LineStatus::kEnd;
+        }
+        // ReadMore may move the line to the front of the buffer.
+        const size_t searched_in_line = searched - begin_;
+        const size_t feed_free_in_line = feed_free - begin_;
+        if (!ReadMore()) return LineStatus::kFailed;
+        searched = begin_ + searched_in_line;
+        feed_free = begin_ + feed_free_in_line;
     }
 }
 

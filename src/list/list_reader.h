@@ -47,6 +47,14 @@ public:
     // given.
     LineStatus ReadLine(ByteView *line) noexcept;
 
+    // ReadLine for a search of `wanted`: lines that cannot hold its bytes are
+    // passed over unseen, within the buffer and at the speed of a scan; every
+    // line that holds them is given (and maybe a few that do not). *passed,
+    // when given, counts the lines passed over before the one given. Reads,
+    // failures and the buffer's growth are those of ReadLine: only the lines
+    // given differ.
+    LineStatus ReadLineHolding(ByteView wanted, ByteView *line, size_t *passed) noexcept;
+
     // Why the last kFailed came; kNone before any.
     ReadFailure failure() const noexcept { return failure_; }
 
@@ -54,6 +62,8 @@ private:
     ReadFailure MakeRoom() noexcept;
     ByteView TakeLine(size_t line_end, size_t next_begin) noexcept;
     LineStatus Fail(ReadFailure why) noexcept;
+    void PassLinesTo(size_t next_begin, size_t *passed) noexcept;
+    bool ReadMore() noexcept;
 
     void *source_;
     ReadBlock read_;

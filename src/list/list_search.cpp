@@ -17,11 +17,16 @@ SearchResult SearchList(void *source, ReadBlock read, const char *key, const cha
     const ByteView wanted_key{key, std::strlen(key)};
     const ByteView wanted_value{value, std::strlen(value)};
 
-    for (size_t number = 1;; ++number) {
+    // Only lines that hold the value's bytes are looked at; lines are counted
+    // only when their number is asked for.
+    size_t number = 0;
+    for (;;) {
         ByteView line{};
-        const LineStatus status = reader.ReadLine(&line);
+        size_t passed = 0;
+        const LineStatus status = reader.ReadLineHolding(wanted_value, &line, line_number != nullptr ? &passed : nullptr);
         if (status == LineStatus::kEnd) return SearchResult::kNotFound;
         if (status == LineStatus::kFailed) return failed(reader.failure());
+        number += passed + 1;
         // Only the line that matches is made into a record.
         if (!LineMatches(line, wanted_key, wanted_value)) continue;
         BlacklistEntry *entry = ParseEntry(line.data);

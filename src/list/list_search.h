@@ -13,7 +13,8 @@ enum class SearchResult {
 };
 
 // Reads lines from `source` from the top until the first line whose entry has
-// exactly `value` as its first value for `key`. *out is written only for kFound;
+// exactly `value` as its first value for `key`. Only lines that hold the
+// value's bytes are looked at; the others cost a scan and no allocation. *out is written only for kFound;
 // then *line_number, when given, is the number of that line, counted from 1
 // (every line feed ends a line, empty lines included). For kFailed,
 // *failure, when given, says why.

@@ -1,0 +1,121 @@
+// The search passes over lines that cannot hold the value; its answers must
+// be those of a search that looks at every line: result, entry, line number
+// and the reason of a failure, on random lists in random chunks, with read
+// errors and line limits.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "base/owned.h"
+#include "list/entry.h"
+#include "list/list_search.h"
+#include "memory_source.h"
+
+namespace {
+
+using tavix::ReadFailure;
+using tavix::SearchResult;
+using tavix::test::kWhole;
+using tavix::test::MemorySource;
+
+struct Answer {
+    SearchResult result = SearchResult::kFailed;
+    tavix::OwnedEntry entry;
+    size_t line_number = 0;
+    ReadFailure failure = ReadFailure::kNone;
+};
+
+// Every line read and judged in turn.
+Answer SearchEveryLine(MemorySource source, const char *key, const char *value, size_t max_line) {
+    Answer answer;
+    tavix::ListReader reader(&source, MemorySource::Read, max_line);
+    const tavix::ByteView wanted_key{key, std::strlen(key)};
+    const tavix::ByteView wanted_value{value, std::strlen(value)};
+    for (size_t number = 1;; ++number) {
+        tavix::ByteView line{};
+        const tavix::LineStatus status = reader.ReadLine(&line);
+        if (status == tavix::LineStatus::kEnd) {
+            answer.result = SearchResult::kNotFound;
+            return answer;
+        }
+        if (status == tavix::LineStatus::kFailed) {
+            answer.failure = reader.failure();
+            return answer;
+        }
+        if (!tavix::LineMatches(line, wanted_key, wanted_value)) continue;
+        answer.entry.reset(tavix::ParseEntry(line.data));
+        answer.result = SearchResult::kFound;
+        answer.line_number = number;
+        return answer;
+    }
+}
+
+Answer SearchByValue(MemorySource source, const char *key, const char *value, size_t max_line) {
+    Answer answer;
+    BlacklistEntry *found = nullptr;
+    answer.result = tavix::SearchList(&source, MemorySource::Read, key, value, &found, max_line,
+                                      &answer.line_number, &answer.failure);
+    answer.entry.reset(found);
+    return answer;
+}
+
+std::string PairsOf(const BlacklistEntry *entry) {
+    std::string pairs;
+    for (int32_t i = 0; entry != nullptr && i < entry->count; ++i) {
+        pairs += std::string(entry->keys[i]) + "=" + entry->values[i] + ";";
+    }
+    return pairs;
+}
+
+// Lines of names that share most of their bytes with the value, so that the
+// scan meets many near candidates, with NUL bytes, odd fields and long lines.
+std::string RandomList(std::mt19937 &random) {
+    using namespace std::string_literals;
+    const std::string pieces[] = {"ExeName;A.exe"s, "ExeName;AA.exe"s, "k;A.exe"s, "A.exe;ExeName"s, "ExeName;A.ex"s,
+                                  "x;y;ExeName;A.exe"s, "ExeName;A.exe;z"s, "ExeName"s, ";"s, "A.exe"s, "\n"s,
+                                  "\n"s, "\n"s, "\r\n"s, "\0"s, "ExeName;\0A.exe"s};
+    std::string list;
+    const size_t count = std::uniform_int_distribution<size_t>(0, 40)(random);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t pick = std::uniform_int_distribution<size_t>(0, std::size(pieces) + 1)(random);
+        if (pick == std::size(pieces)) {
+            list += std::string(std::uniform_int_distribution<size_t>(1, 70000)(random), 'q');
+        } else if (pick == std::size(pieces) + 1) {
+            list += '\0';
+        } else {
+            list += pieces[pick];
+        }
+    }
+    return list;
+}
+
+TEST(SearchByValue, SameAnswersAsReadingEveryLine) {
+    std::mt19937 random(11);
+    struct Wanted {
+        const char *key;
+        const char *value;
+    };
+    const Wanted wanted[] = {{"ExeName", "A.exe"}, {"k", "A.exe"}, {"ExeName", ""}, {"x", "y"}, {"ExeName", "A"}};
+    for (int round = 0; round < 400; ++round) {
+        const std::string list = RandomList(random);
+        const size_t chunks[] = {1, 7, 4096, kWhole};
+        MemorySource source{list, chunks[std::uniform_int_distribution<size_t>(0, 3)(random)]};
+        if (list.size() > 5000 && source.chunk == 1) source.chunk = 7;
+        if (round % 4 == 0) source.fail_at = std::uniform_int_distribution<size_t>(0, list.size())(random);
+        const size_t max_line = round % 5 == 0 ? std::uniform_int_distribution<size_t>(0, 80000)(random)
+                                               : tavix::kMaxLineLength;
+        for (const Wanted &w : wanted) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", " + w.key + "=" + w.value);
+            const Answer plain = SearchEveryLine(source, w.key, w.value, max_line);
+            const Answer fast = SearchByValue(source, w.key, w.value, max_line);
+            EXPECT_EQ(fast.result, plain.result);
+            EXPECT_EQ(fast.line_number, plain.line_number);
+            EXPECT_EQ(fast.failure, plain.failure);
+            EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get()));
+        }
+    }
+}
+
+}  // namespace
