@@ -28,6 +28,7 @@ constexpr Command kCommands[] = {
     {"show", RunShow, kShowHelp, "each name of the list LIST: its bounds and deciding line, as the library sees them"},
     {"diff", RunDiff, kDiffHelp, "the names and versions whose answers differ between the lists OLD and NEW"},
     {"test", RunTest, kTestHelp, "decide each case of CASES on the list LIST with the library's own code"},
+    {"set", RunSet, kSetHelp, "set the bounds of NAME in the list LIST, changing nothing else"},
     {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
 };
 

@@ -48,6 +48,7 @@ int RunEncode(std::span<const Argument> arguments);
 int RunShow(std::span<const Argument> arguments);
 int RunDiff(std::span<const Argument> arguments);
 int RunTest(std::span<const Argument> arguments);
+int RunSet(std::span<const Argument> arguments);
 extern const char kCheckHelp[];
 extern const char kLintHelp[];
 extern const char kVersionHelp[];
@@ -55,6 +56,7 @@ extern const char kEncodeHelp[];
 extern const char kShowHelp[];
 extern const char kDiffHelp[];
 extern const char kTestHelp[];
+extern const char kSetHelp[];
 
 // Every command line: the command, then its arguments. Never throws.
 int RunTool(std::span<const Argument> arguments);

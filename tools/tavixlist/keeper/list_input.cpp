@@ -1,5 +1,7 @@
 #include "keeper/list_input.h"
 
+#include <filesystem>
+
 #include "base/owned.h"
 #include "cli/commands.h"
 #include "platform/file_open.h"
@@ -19,6 +21,16 @@ bool LoadList(std::string_view command, const Argument &file, ListModel &model, 
         return false;
     }
     return true;
+}
+
+bool LoadListOrNew(std::string_view command, const Argument &file, ListModel &model, int *status) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(std::filesystem::path(file.native), error).type() ==
+        std::filesystem::file_type::not_found) {
+        model = ListModel{};
+        return true;
+    }
+    return LoadList(command, file, model, status);
 }
 
 }  // namespace tavixlist

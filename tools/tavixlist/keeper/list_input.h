@@ -13,4 +13,7 @@ namespace tavixlist {
 // standard error, named for `command`, and *status is kExitTrouble.
 bool LoadList(std::string_view command, const Argument &file, ListModel &model, int *status);
 
+// LoadList, where a file that does not exist yet is an empty list.
+bool LoadListOrNew(std::string_view command, const Argument &file, ListModel &model, int *status);
+
 }  // namespace tavixlist

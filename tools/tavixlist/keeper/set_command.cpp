@@ -1,0 +1,70 @@
+// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max]
+#include "cli/commands.h"
+#include "keeper/list_edit.h"
+#include "keeper/list_input.h"
+#include "keeper/list_write.h"
+#include "platform/output.h"
+#include "text/text_display.h"
+#include "version/version_format.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr KnownOption kOptions[] = {{"--min", true}, {"--no-min", false}, {"--max", true}, {"--no-max", false}};
+
+// The edit of one bound from "--min V" or "--no-min"; false after a usage error.
+bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_view remove, BoundEdit &edit,
+               int *status) {
+    const Argument *value = parsed.Find(set);
+    if (value != nullptr && parsed.Has(remove)) {
+        *status = UsageError("set", std::string(set) + " and " + std::string(remove) + " contradict each other");
+        return false;
+    }
+    if (parsed.Has(remove)) edit.kind = BoundEdit::kRemove;
+    if (value == nullptr) return true;
+    std::string error;
+    const std::optional<uint64_t> version = ParseVersionArgument(value->text, error);
+    if (!version) {
+        *status = UsageError("set", "bad version " + value->text + " for " + std::string(set) + ": " + error);
+        return false;
+    }
+    edit = {BoundEdit::kSet, *version};
+    return true;
+}
+
+}  // namespace
+
+int RunSet(std::span<const Argument> arguments) {
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("set", arguments, kOptions, &status);
+    if (!parsed) return status;
+    if (parsed->positional.size() != 2) return UsageError("set", "give a LIST and a NAME");
+    const Argument &file = parsed->positional[0];
+    const std::string &name = parsed->positional[1].text;
+    const std::string problem = NameProblem(name);
+    if (!problem.empty()) return UsageError("set", "refused NAME " + Quoted(name) + ": " + problem);
+    BoundEdit lowest;
+    BoundEdit highest;
+    if (!BoundFrom(*parsed, "--min", "--no-min", lowest, &status) ||
+        !BoundFrom(*parsed, "--max", "--no-max", highest, &status)) {
+        return status;
+    }
+
+    ListModel list;
+    if (!LoadListOrNew("set", file, list, &status)) return status;
+    const SetEdit edit = SetBounds(list, name, lowest, highest);
+    const std::string line = "line " + std::to_string(edit.line);
+    if (!edit.appended && edit.after == edit.before) {
+        WriteOut(line + " unchanged: " + Quoted(edit.after) + "\n");
+        return kExitYes;
+    }
+    if (!WriteList("set", file, edit.bytes)) return kExitTrouble;
+    if (edit.appended) {
+        WriteOut(line + " added: " + Quoted(edit.after) + "\n");
+    } else {
+        WriteOut(line + " before: " + Quoted(edit.before) + "\n" + line + " after:  " + Quoted(edit.after) + "\n");
+    }
+    return kExitYes;
+}
+
+}  // namespace tavixlist
