@@ -96,7 +96,7 @@ def write(path, data):
 # check
 
 def check_cases(samples, host):
-    """(name, PATH as given, extra arguments, list bytes, exit status, expected in stdout)."""
+    """(name, PATH as given, extra arguments, list bytes, exit status, expected in stdout[, absent from it])."""
     def app(name):
         return host(os.path.join(samples, name))
 
@@ -117,7 +117,7 @@ def check_cases(samples, host):
          ["reason: inside the range", "version: 1.2.0.0 (0001000200000000), given"]),
         ("0x version equal to MaxVersion", in_range, ["--version=0x00010005ffffffff"], RANGE_LIST, 0,
          ["reason: inside the range", "version: 1.5.65535.65535 (00010005FFFFFFFF), given"]),
-        ("hex version one above MaxVersion", in_range, ["--version", "1000600000000"], RANGE_LIST, 1,
+        ("0x version one above MaxVersion", in_range, ["--version", "0x1000600000000"], RANGE_LIST, 1,
          ['reason: above "MaxVersion"', "version: 1.6.0.0 (0001000600000000), given"]),
         ("all ones asks for the file's version", in_range, ["--version", "65535.65535.65535.65535"], RANGE_LIST, 0,
          ["reason: inside the range",
@@ -155,7 +155,7 @@ def check_cases(samples, host):
          b"ExeName;InRange.exe;MaxVersion;v2\n", 1,
          ['reason: above "MaxVersion": 0.0.0.1 is above "MaxVersion" 0.0.0.0',
           'MaxVersion: "v2", read as 0000000000000000']),
-        ("an unreadable MaxVersion lets 0.0.0.0 pass", in_range, ["--version", "0"],
+        ("an unreadable MaxVersion lets 0.0.0.0 pass", in_range, ["--version", "0000000000000000"],
          b"ExeName;InRange.exe;MaxVersion;v2\n", 0, ["reason: inside the range"]),
         ("MinVersion above MaxVersion", in_range, [],
          b"ExeName;InRange.exe;MinVersion;0002000000000000;MaxVersion;0001000000000000\n", 1,
@@ -164,16 +164,38 @@ def check_cases(samples, host):
          RANGE_LIST, 0, ["reason: not listed", "note: only a backslash separates folders"]),
         ("a trailing backslash gives the empty name", host(samples) + "\\", ["--version", "1.2.3.4"],
          b"ExeName;Other.exe\nExeName;\n", 0, ['name: ""', "reason: no bounds", "line 2: "]),
+        # Not listed: the lines that nearly name the file, with their numbers.
+        ("near misses: case, spaces, keys, skipped lines, after 0x1A", in_range, [],
+         b"\xef\xbb\xbfExeName;InRange.exe\nExeName;inrange.exe\nExeName; InRange.exe\nExeNmae;InRange.exe\n"
+         b"ExeName;InRange.exe;MinVersion\nNote;InRange.exe\nExeName;Other.exe;ExeName;InRange.exe\n"
+         b"ExeName;Other.exe\x1a\nExeName;InRange.exe\n", 0,
+         ["reason: not listed",
+          'near miss: line 1 "\\xEF\\xBB\\xBFExeName;InRange.exe": key "\\xEF\\xBB\\xBFExeName" is not "ExeName" '
+          "(a byte-order mark before it)",
+          'near miss: line 2 "ExeName;inrange.exe": letter case counts: "inrange.exe" is not "InRange.exe"',
+          'near miss: line 3 "ExeName; InRange.exe": white space around the name " InRange.exe"',
+          'near miss: line 4 "ExeNmae;InRange.exe": key "ExeNmae" is not "ExeName" (misspelt)',
+          "near miss: line 5 \"ExeName;InRange.exe;MinVersion\": the line has an odd number of fields",
+          'near miss: line 7 "ExeName;Other.exe;ExeName;InRange.exe": the line\'s first "ExeName", "Other.exe", '
+          "is the one that counts",
+          'near miss: line 9 "ExeName;InRange.exe": it stands after the byte 0x1A on line 8'],
+         ["near miss: line 6"]),
+        ("listed: the later lines for the same name are never read", in_range, [],
+         b"ExeName;Other.exe\nExeName;InRange.exe\nExeName;InRange.exe;MaxVersion;0\nExeName;inrange.exe\n", 0,
+         ["reason: no bounds", "line 2: ",
+          'not read: line 3 "ExeName;InRange.exe;MaxVersion;0": never read: line 2 decides for this name'],
+         ["not read: line 4", "not read: line 2"]),
     ]
 
 
 def run_check(tool, args, results, work):
     samples = args.samples
     list_file = os.path.join(work, "cases.list")
-    for name, path, extra, list_data, code, out in check_cases(samples, tool.host_path):
+    for name, path, extra, list_data, code, out, *absent in check_cases(samples, tool.host_path):
         write(list_file, list_data)
         outcome = tool.run(["check", path, "--list", tool.host_path(list_file)] + extra)
-        results.expect_run("check: " + name, outcome, code, out + ["file: " + path + "\n"])
+        results.expect_run("check: " + name, outcome, code, out + ["file: " + path + "\n"],
+                           out_absent=absent[0] if absent else ())
 
     # A name beyond ASCII: é is two bytes of UTF-8, the emoji four.
     unicode_name = "Prüfé\U0001F600.exe"
@@ -220,6 +242,47 @@ def run_check(tool, args, results, work):
 
     outcome = tool.run(["check", target, "--list", tool.host_path(os.path.join(work, "missing.list"))])
     results.expect_run("check: a list that cannot be read", outcome, 2, err=["cannot read the list"])
+
+    # A PATH that does not exist is said so on standard error, beside the answer.
+    gone = tool.host_path(os.path.join(samples, "gone", "Later.exe"))
+    write(list_file, RANGE_LIST)
+    outcome = tool.run(["check", gone, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
+    results.expect_run("check: a PATH that does not exist", outcome, 1, ['reason: above "MaxVersion"'],
+                       err=["note: there is no file " + gone + "; the library answers from the name in the path alone"])
+
+    # --dll asks a deployed library, with the list beside it, from a tool
+    # that has no library beside it; with --list, a copy of it answers.
+    deployed = os.path.join(work, "deployed")
+    os.mkdir(deployed)
+    shutil.copy(args.library, os.path.join(deployed, "TavixVersions.dll"))
+    write(os.path.join(deployed, "IncompatibleApps.list"), RANGE_LIST)
+    lone_tool = os.path.join(alone, "tavixlist.exe")
+    dll = tool.host_path(os.path.join(deployed, "TavixVersions.dll"))
+    outcome = tool.run(["check", target, "--dll", dll], program=lone_tool)
+    results.expect_run("check --dll: the deployed library and its list", outcome, 1,
+                       ['reason: above "MaxVersion"', "list: " + tool.host_path(os.path.join(deployed,
+                                                                                              "IncompatibleApps.list"))])
+    write(list_file, b"ExeName;Later.exe\n")
+    outcome = tool.run(["check", target, "--dll", dll, "--list", tool.host_path(list_file)], program=lone_tool)
+    results.expect_run("check --dll --list: a copy of the deployed library with the given list", outcome, 0,
+                       ["reason: no bounds", "list: " + tool.host_path(list_file)])
+    outcome = tool.run(["check", target, "--dll", tool.host_path(os.path.join(work, "none.dll"))], program=lone_tool)
+    results.expect_run("check --dll: a library that does not exist", outcome, 2, err=["cannot load", "none.dll"])
+
+    # A temporary folder too deep for the library's 238 characters: the copy
+    # goes to a shorter one and answers from the given list, never from none.
+    write(list_file, RANGE_LIST)
+    deep = os.path.join(work, *(["d" * 40] * 5))
+    os.makedirs(deep)
+    windows_deep = tool.host_path(deep)
+    command = (f"set TMP={windows_deep}&& set TEMP={windows_deep}&& {tool.host_path(tool.path)} check "
+               f"{target} --list {tool.host_path(list_file)}")
+    outcome = tool.run(["/c", command], program="cmd")
+    results.expect_run(f"check --list with a temporary folder of {len(windows_deep)} characters", outcome, 1,
+                       ['reason: above "MaxVersion"', "list: " + tool.host_path(list_file)],
+                       out_absent=["no list"])
+    results.check("check --list with a deep temporary folder leaves nothing in it", not os.listdir(deep),
+                  str(os.listdir(deep)))
 
     # A library that answers otherwise than its list says is caught.
     for answer, fake in args.fake_library:
@@ -306,7 +369,14 @@ def run_usage(tool, args, results, work):
             (["check"], "no PATH given"),
             (["check", "a.exe", "b.exe"], "one PATH at a time"),
             (["check", "a.exe", "--version"], "option --version needs a value"),
-            (["check", "a.exe", "--version", "1.2.3"], "bad version 1.2.3: a dotted version has four parts"),
+            (["check", "a.exe", "--version", "1.2.3"], 'bad version "1.2.3": a dotted version has four parts A.B.C.D'),
+            (["check", "a.exe", "--version", " 1.2.3.4"], 'bad version " 1.2.3.4"'),
+            # A bare short number would be read as packed hexadecimal.
+            (["check", "a.exe", "--version", "10"],
+             'bad version "10": a bare number is refused, since as packed hexadecimal it would be 0.0.0.16; '
+             "write the version dotted (A.B.C.D, such as 10.0.0.0)"),
+            (["check", "a.exe", "--version", "1A"], "0x1A"),
+            (["check", "a.exe", "--version", "000100020003004"], "bad version"),
             (["check", "a.exe", "--version", "12345678901234567"], "bad version"),
             (["check", "a.exe", "--version", "0x"], "bad version"),
             (["check", "a.exe", "--version", "1", "--version", "2"], "option --version is given twice"),

@@ -1,78 +1,113 @@
 #include "explain/answering_library.h"
 
+#include <cwchar>
 #include <vector>
 
+#include "base/path_room.h"
+#include "list/list_file.h"
+#include "list/list_names.h"
+#include "platform/interrupt.h"
 #include "platform/wide_text.h"
 
 namespace tavixlist {
 namespace {
 
 constexpr wchar_t kLibraryName[] = L"TavixVersions.dll";
-constexpr wchar_t kListName[] = L"IncompatibleApps.list";
 
-// The folder of tavixlist.exe, ending in a backslash, for a path of any length.
-bool ToolFolder(std::wstring &folder, std::string &error) {
+// The longest folder, with its closing backslash, in which the library finds
+// its list: the list's name and the terminator must fit behind it in the
+// library's room for a path.
+constexpr size_t kLongestListFolder = tavix::kPathRoom - (std::size(tavix::kListFileName) - 1) - 1;
+
+// A path as the system gives it, for a path of any length.
+template <typename Ask>
+bool AskPath(Ask ask, std::wstring &path) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            error = "the path of tavixlist.exe is unknown: " + SystemErrorText(GetLastError());
-            return false;
-        }
+        const DWORD length = ask(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return false;
         if (length < buffer.size()) {
-            folder.assign(buffer.data(), length);
-            break;
+            path.assign(buffer.data(), length);
+            return true;
         }
         if (buffer.size() >= 32768) {
-            error = "the path of tavixlist.exe is too long";
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return false;
         }
         buffer.resize(buffer.size() * 2);
     }
-    folder.erase(folder.rfind(L'\\') + 1);  // npos + 1 is 0: no folder at all
-    return true;
+}
+
+bool CopyInto(const std::wstring &from, const std::wstring &to, const char *what, std::string &error) {
+    if (CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, InterruptGuard::CancelFlag(),
+                    COPY_FILE_FAIL_IF_EXISTS)) {
+        return true;
+    }
+    const DWORD failure = GetLastError();
+    error = InterruptGuard::Interrupted() ? std::string("interrupted")
+                                          : std::string("cannot read ") + what + " " + Utf8FromWide(from) + ": " +
+                                                SystemErrorText(failure);
+    return false;
 }
 
 }  // namespace
 
-bool AnsweringLibrary::Load(const std::wstring &path, std::string &error) {
-    path_ = path;
-    module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+bool LibraryBesideTool(std::wstring &library_file, std::string &error) {
+    std::wstring tool;
+    if (!AskPath([](wchar_t *into, DWORD room) { return GetModuleFileNameW(nullptr, into, room); }, tool)) {
+        error = "the path of tavixlist.exe is unknown: " + SystemErrorText(GetLastError());
+        return false;
+    }
+    tool.erase(tool.rfind(L'\\') + 1);  // npos + 1 is 0: no folder at all
+    library_file = tool + kLibraryName;
+    return true;
+}
+
+bool AnsweringLibrary::Load(const std::wstring &library_file, std::string &error) {
+    // LoadLibraryExW takes the library's folder for its search only from a
+    // full path.
+    std::wstring full;
+    if (!AskPath([&](wchar_t *into, DWORD room) { return GetFullPathNameW(library_file.c_str(), room, into, nullptr); },
+                 full)) {
+        error = "cannot load " + Utf8FromWide(library_file) + ": " + SystemErrorText(GetLastError());
+        return false;
+    }
+    path_ = full;
+    module_ = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module_ == nullptr) {
-        error = "cannot load " + Utf8FromWide(path) + ": " + SystemErrorText(GetLastError());
+        error = "cannot load " + Utf8FromWide(full) + ": " + SystemErrorText(GetLastError());
         return false;
     }
     check_ = reinterpret_cast<unsigned char (*)(const wchar_t *, uint64_t)>(
         reinterpret_cast<void *>(GetProcAddress(module_, "CheckCompatibilityOfApplication")));
     if (check_ == nullptr) {
-        error = Utf8FromWide(path) + " has no export CheckCompatibilityOfApplication";
+        error = Utf8FromWide(full) + " has no export CheckCompatibilityOfApplication";
         return false;
     }
+    wchar_t list[tavix::kPathRoom] = {};
+    if (tavix::ListPathBeside(module_, list)) list_path_ = list;
     return true;
 }
 
-bool AnsweringLibrary::LoadBesideTool(std::string &error) {
-    std::wstring folder;
-    if (!ToolFolder(folder, error)) return false;
-    return Load(folder + kLibraryName, error);
-}
-
-bool AnsweringLibrary::LoadCopyWithList(const std::wstring &list_file, std::string &error) {
-    std::wstring folder;
-    if (!ToolFolder(folder, error)) return false;
-    const std::wstring original = folder + kLibraryName;
-    if (!folder_.Create(error)) return false;
-    const std::wstring list_copy = folder_.Place(kListName);
-    if (!CopyFileW(list_file.c_str(), list_copy.c_str(), TRUE)) {
-        error = "cannot read the list " + Utf8FromWide(list_file) + ": " + SystemErrorText(GetLastError());
+bool AnsweringLibrary::LoadCopyWithList(const std::wstring &library_file, const std::wstring &list_file,
+                                        std::string &error) {
+    if (!folder_.Create(kLongestListFolder, error)) {
+        error = "cannot place a copy of the list where the library reads it: " + error;
         return false;
     }
+    const std::wstring list_copy = folder_.Place(tavix::kListFileName);
+    if (!CopyInto(list_file, list_copy, "the list", error)) return false;
     const std::wstring library_copy = folder_.Place(kLibraryName);
-    if (!CopyFileW(original.c_str(), library_copy.c_str(), TRUE)) {
-        error = "cannot copy " + Utf8FromWide(original) + ": " + SystemErrorText(GetLastError());
+    if (!CopyInto(library_file, library_copy, "the library", error)) return false;
+    if (!Load(library_copy, error)) return false;
+    // The copy must read the copy of the list and nothing else.
+    if (CompareStringOrdinal(list_path_.c_str(), -1, list_copy.c_str(), -1, TRUE) != CSTR_EQUAL) {
+        error = "the copy of the library in " + Utf8FromWide(folder_.path()) + " would read " +
+                (list_path_.empty() ? std::string("no list") : Utf8FromWide(list_path_)) + ", not the copy " +
+                Utf8FromWide(list_copy);
         return false;
     }
-    return Load(library_copy, error);
+    return true;
 }
 
 unsigned char AnsweringLibrary::Check(const wchar_t *path, uint64_t version) const { return check_(path, version); }
@@ -80,6 +115,7 @@ unsigned char AnsweringLibrary::Check(const wchar_t *path, uint64_t version) con
 AnsweringLibrary::~AnsweringLibrary() {
     // Unloaded before its folder goes, so that its file can be removed.
     if (module_ != nullptr) FreeLibrary(module_);
+    folder_.Remove();
 }
 
 }  // namespace tavixlist

@@ -1,6 +1,7 @@
-// The TavixVersions.dll whose answer the tool explains: the one beside
-// tavixlist.exe, with the list beside it, or a copy of it loaded from a new
-// temporary folder with a copy of a chosen list beside it.
+// The TavixVersions.dll whose answer the tool explains: a library where it
+// lies (the one beside tavixlist.exe, or one that is deployed elsewhere), with
+// the list beside it, or a copy of a library loaded from a new temporary
+// folder with a copy of a chosen list beside it.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,10 @@
 
 namespace tavixlist {
 
+// The full path of the TavixVersions.dll beside tavixlist.exe. False when the
+// tool's own path is unknown; `error` then says why.
+bool LibraryBesideTool(std::wstring &library_file, std::string &error);
+
 class AnsweringLibrary {
 public:
     AnsweringLibrary() = default;
@@ -19,22 +24,31 @@ public:
     AnsweringLibrary(const AnsweringLibrary &) = delete;
     AnsweringLibrary &operator=(const AnsweringLibrary &) = delete;
 
-    // False when it cannot be loaded; `error` then says why.
-    bool LoadBesideTool(std::string &error);
-    bool LoadCopyWithList(const std::wstring &list_file, std::string &error);
+    // Loads the library file where it lies; it answers with the list beside
+    // it. False when it cannot be loaded; `error` then says why.
+    bool Load(const std::wstring &library_file, std::string &error);
+
+    // Copies `library_file` and `list_file` into a new temporary folder whose
+    // path the library accepts for its own folder, and loads the copy, which
+    // then answers with the copy of `list_file` and no other list. False, with
+    // `error` saying why, when no such folder can be made, a file cannot be
+    // copied (or Ctrl+C came), or the copy would not read the list beside it.
+    bool LoadCopyWithList(const std::wstring &library_file, const std::wstring &list_file, std::string &error);
 
     HMODULE module() const { return module_; }
     const std::wstring &path() const { return path_; }
+    // Where the loaded library reads its list; empty when its own path gives
+    // it no place for one.
+    const std::wstring &list_path() const { return list_path_; }
 
     // CheckCompatibilityOfApplication's one-byte result as it stands, so that
     // a value other than 1 or 0 is seen too.
     unsigned char Check(const wchar_t *path, uint64_t version) const;
 
 private:
-    bool Load(const std::wstring &path, std::string &error);
-
     TemporaryFolder folder_;
     std::wstring path_;
+    std::wstring list_path_;
     HMODULE module_ = nullptr;
     unsigned char (*check_)(const wchar_t *, uint64_t) = nullptr;
 };

@@ -1,21 +1,39 @@
-// tavixlist check PATH [--version V] [--list FILE]: the library's answer, and
-// its explanation from the same code; the two must agree.
+// tavixlist check PATH [--version V] [--list FILE] [--dll LIBRARY]: the
+// library's answer, and its explanation from the same code; the two must
+// agree.
 #include <windows.h>
 
-#include "explain/answering_library.h"
 #include "cli/arguments.h"
+#include "cli/commands.h"
+#include "explain/answering_library.h"
 #include "explain/check_explanation.h"
 #include "explain/check_report.h"
-#include "cli/commands.h"
+#include "explain/near_misses.h"
+#include "platform/file_open.h"
+#include "platform/interrupt.h"
 #include "platform/output.h"
+#include "text/text_display.h"
 #include "version/version_format.h"
 
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--version", true}, {"--list", true}};
+constexpr KnownOption kOptions[] = {{"--version", true}, {"--list", true}, {"--dll", true}};
 
 bool FileExists(const std::wstring &path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The lines that nearly name the application, or the later lines for it,
+// read from the list the library read. Nothing when it cannot be read.
+NearMisses LookAround(const std::wstring &list, const Explanation &e) {
+    NearMisses found;
+    if (!e.name || list.empty() || (e.reason == Reason::kNoList)) return found;
+    std::string error;
+    std::FILE *raw = OpenForReading(list, error);
+    if (raw == nullptr) return found;
+    if (!FindNearMisses(raw, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number, found)) found = {};
+    std::fclose(raw);
+    return found;
+}
 
 }  // namespace
 
@@ -25,28 +43,49 @@ int RunCheck(std::span<const Argument> arguments) {
     if (!parsed) return status;
     std::string error;
     if (parsed->positional.empty()) return UsageError("check", "no PATH given");
-    if (parsed->positional.size() > 1) return UsageError("check", "one PATH at a time");
+    if (parsed->positional.size() > 1) {
+        return UsageError("check", "one PATH at a time: " + Quoted(parsed->positional[1].text) + " is one too many");
+    }
     const Argument &path = parsed->positional[0];
 
     uint64_t version = TAVIXVERSIONS_FILE_VERSION_NUMBER;
     const Argument *given = parsed->Find("--version");
     if (given != nullptr) {
         const std::optional<uint64_t> parsed_version = ParseVersionArgument(given->text, error);
-        if (!parsed_version) return UsageError("check", "bad version " + given->text + ": " + error);
+        if (!parsed_version) return UsageError("check", "bad version " + Quoted(given->text) + ": " + error);
         version = *parsed_version;
     }
 
+    std::wstring library_file;
+    const Argument *dll = parsed->Find("--dll");
+    if (dll != nullptr) {
+        library_file = dll->native;
+    } else if (!LibraryBesideTool(library_file, error)) {
+        return Trouble("check", error);
+    }
+
+    // Ctrl+C from here on lets the temporary folder go before the tool stops.
+    const InterruptGuard guard;
     AnsweringLibrary library;
     const Argument *list = parsed->Find("--list");
-    const bool loaded = list != nullptr ? library.LoadCopyWithList(list->native, error) : library.LoadBesideTool(error);
+    const bool loaded = list != nullptr ? library.LoadCopyWithList(library_file, list->native, error)
+                                        : library.Load(library_file, error);
     if (!loaded) return Trouble("check", error);
 
     const unsigned char answer = library.Check(path.native.c_str(), version);
     const Explanation explanation = ExplainCheck(path.native, version, given != nullptr, library.module());
+    if (InterruptGuard::Interrupted()) return Trouble("check", "interrupted");
+    if (list != nullptr && explanation.reason == Reason::kNoList) {
+        // The copy of the list was placed for the library and is gone or
+        // unreadable: no answer from any other list is given.
+        return Trouble("check", "the library could not read the copy of the list " + list->text + ": " +
+                                    explanation.list_problem);
+    }
 
-    CheckSubject subject{path.text, std::nullopt, FileExists(path.native)};
+    CheckSubject subject{path.text, std::nullopt, FileExists(path.native), library.list_path()};
     if (list != nullptr) subject.list_file = list->text;
-    const std::string report = CheckReportText(subject, explanation);
+    const NearMisses nearby = LookAround(library.list_path(), explanation);
+    const std::string report = CheckReportText(subject, explanation, nearby);
     if (answer > 1 || (answer == 1) != explanation.compatible) {
         // The library and the code that explains it have parted: nothing
         // printed here could be trusted.
@@ -55,6 +94,13 @@ int RunCheck(std::span<const Argument> arguments) {
                                     "), but its explanation says " +
                                     (explanation.compatible ? "compatible" : "incompatible") +
                                     ". The library and this tool do not agree; the explanation was:\n" + report);
+    }
+    if (!subject.file_exists) {
+        WriteErr("tavixlist check: note: there is no file " + path.text +
+                 (explanation.reason == Reason::kNoVersion ? std::string("; so no version can be read from it")
+                                                           : std::string("; the library answers from the name in "
+                                                                         "the path alone")) +
+                 "\n");
     }
     WriteOut(report);
     return explanation.compatible ? kExitYes : kExitNo;

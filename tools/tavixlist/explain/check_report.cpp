@@ -25,7 +25,7 @@ std::string ReasonDetail(const CheckSubject &subject, const Explanation &e) {
         case Reason::kNoList:
             return (e.list ? Utf8FromWide(*e.list) + ": " : std::string()) + e.list_problem +
                    "; without a list every application is compatible";
-        case Reason::kNotListed: return "no line of the list has \"ExeName\" " + Quoted(*e.name);
+        case Reason::kNotListed: return "no line of the list has \"ExeName\" " + QuotedExcerpt(*e.name);
         case Reason::kBelowMin: return version + " is below \"MinVersion\" " + bound(e.lowest);
         case Reason::kAboveMax: return version + " is above \"MaxVersion\" " + bound(e.highest);
         case Reason::kInsideRange:
@@ -55,12 +55,12 @@ std::string VersionLine(const Explanation &e) {
 std::string BoundLine(const std::optional<std::string> &text) {
     if (!text) return "none";
     const uint64_t value = tavix::ParseVersionText(text->c_str());
-    return Quoted(*text) + ", read as " + PackedHex(value) + " (" + DottedVersion(value) + ")";
+    return QuotedExcerpt(*text) + ", read as " + PackedHex(value) + " (" + DottedVersion(value) + ")";
 }
 
 }  // namespace
 
-std::string CheckReportText(const CheckSubject &subject, const Explanation &e) {
+std::string CheckReportText(const CheckSubject &subject, const Explanation &e, const NearMisses &nearby) {
     std::string out;
     const auto line = [&out](const std::string &label, const std::string &value) {
         out.append(label).append(": ").append(value).append("\n");
@@ -69,19 +69,32 @@ std::string CheckReportText(const CheckSubject &subject, const Explanation &e) {
     line("reason", std::string(ReasonPhrase(e.reason)) + ": " + ReasonDetail(subject, e));
     line("file", subject.path);
     line("version", VersionLine(e));
-    if (!e.name) return out;
-    line("name", Quoted(*e.name));
-    if (e.name->find('/') != std::string::npos) {
-        line("note", "only a backslash separates folders for the library, so the whole path is the name");
+    if (e.name) {
+        line("name", QuotedExcerpt(*e.name));
+        if (e.name->find('/') != std::string::npos) {
+            line("note", "only a backslash separates folders for the library, so the whole path is the name");
+        }
     }
-    if (e.list) {
-        line("list", subject.list_file ? *subject.list_file + " (read as a copy beside a copy of the library)"
-                                       : Utf8FromWide(*e.list));
+    // The list is always named: the one the library read, or would read.
+    const std::string read = e.name && e.reason != Reason::kNoName ? "" : " (not read: the answer came before the list)";
+    if (subject.list_file) {
+        line("list", *subject.list_file + " (read as a copy beside a copy of the library" +
+                         (read.empty() ? std::string(")") : "; not read: the answer came before the list)"));
+    } else if (!subject.list_path.empty()) {
+        line("list", Utf8FromWide(subject.list_path) + read);
+    } else {
+        line("list", "none: the library's own path gives no place for a list");
     }
-    if (e.line_number == 0) return out;
-    line("line " + std::to_string(e.line_number), Quoted(e.line_text));
-    line("MinVersion", BoundLine(e.lowest));
-    line("MaxVersion", BoundLine(e.highest));
+    if (e.line_number != 0) {
+        line("line " + std::to_string(e.line_number), QuotedExcerpt(e.line_text));
+        line("MinVersion", BoundLine(e.lowest));
+        line("MaxVersion", BoundLine(e.highest));
+    }
+    const char *label = e.reason == Reason::kNotListed ? "near miss" : "not read";
+    for (const ListLineNote &note : nearby.lines) {
+        line(label, "line " + std::to_string(note.line) + " " + QuotedExcerpt(note.text) + ": " + note.why);
+    }
+    if (nearby.more > 0) line(label, std::to_string(nearby.more) + " more lines");
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "explain/check_explanation.h"
+#include "explain/near_misses.h"
 
 namespace tavixlist {
 
@@ -12,10 +13,13 @@ struct CheckSubject {
     std::string path;                      // the executable, as given
     std::optional<std::string> list_file;  // --list, as given
     bool file_exists = true;
+    std::wstring list_path;                // where the loaded library reads its list; empty when nowhere
 };
 
-// answer:, reason:, file:, name:, version:, list:, line N:, MinVersion:,
-// MaxVersion:, one per line, as far as the check went.
-std::string CheckReportText(const CheckSubject &subject, const Explanation &explanation);
+// answer:, reason:, file:, version:, name:, list:, line N:, MinVersion:,
+// MaxVersion:, one per line, as far as the check went; then the lines that
+// nearly name the application ("near miss:") or that are never read for it
+// ("not read:").
+std::string CheckReportText(const CheckSubject &subject, const Explanation &explanation, const NearMisses &nearby);
 
 }  // namespace tavixlist

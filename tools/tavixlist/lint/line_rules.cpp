@@ -11,6 +11,7 @@
 #include "lint/bound_text.h"
 #include "list/entry.h"
 #include "list/list_names.h"
+#include "text/ascii_text.h"
 #include "text/text_display.h"
 #include "text/utf8_scan.h"
 #include "version/version_format.h"
@@ -60,19 +61,6 @@ constexpr std::string_view kKnownKeys[] = {tavix::kExeNameKey, tavix::kMinVersio
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 using tavix::IsSpace;
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 std::string Name(std::string_view key) {
     std::string name(1, '"');

@@ -5,26 +5,57 @@
 #include "platform/wide_text.h"
 
 namespace tavixlist {
+namespace {
 
-bool TemporaryFolder::Create(std::string &error) {
-    wchar_t root[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathW(MAX_PATH + 1, root);
-    if (length == 0 || length > MAX_PATH) {
-        error = "no temporary folder: " + SystemErrorText(GetLastError());
-        return false;
+std::wstring WithBackslash(std::wstring folder) {
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    return folder;
+}
+
+// The folders a temporary folder may go into, the user's own first.
+std::vector<std::wstring> CandidateRoots() {
+    std::vector<std::wstring> roots;
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    if (length > 0 && length <= MAX_PATH) {
+        const std::wstring temp = WithBackslash(std::wstring(buffer, length));
+        roots.push_back(temp);
+        wchar_t short_form[MAX_PATH + 1] = {};
+        const DWORD short_length = GetShortPathNameW(temp.c_str(), short_form, MAX_PATH + 1);
+        if (short_length > 0 && short_length <= MAX_PATH) roots.push_back(WithBackslash(short_form));
     }
-    std::wstring base(root, length);
-    if (!base.empty() && base.back() != L'\\') base += L'\\';
-    base += L"tavixlist-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        const std::wstring candidate = base + L"-" + std::to_wstring(attempt);
-        if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-            path_ = candidate;
-            return true;
+    const UINT windows = GetSystemWindowsDirectoryW(buffer, MAX_PATH + 1);
+    if (windows > 0 && windows <= MAX_PATH) roots.push_back(WithBackslash(std::wstring(buffer, windows)) + L"Temp\\");
+    return roots;
+}
+
+}  // namespace
+
+bool TemporaryFolder::Create(size_t max_length, std::string &error) {
+    const std::wstring name = L"tavixlist-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    std::string tried;
+    for (const std::wstring &root : CandidateRoots()) {
+        if (!tried.empty()) tried += "; ";
+        tried += Utf8FromWide(root);
+        // The longest name tried below, with its backslash, must fit.
+        if (root.size() + name.size() + 4 > max_length) {
+            tried += " is too long";
+            continue;
         }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+        DWORD failure = 0;
+        for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+            const std::wstring candidate = root + name + std::to_wstring(attempt);
+            if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+                path_ = candidate;
+                return true;
+            }
+            failure = GetLastError();
+            if (failure != ERROR_ALREADY_EXISTS) break;
+        }
+        tried += ": " + SystemErrorText(failure);
     }
-    error = "cannot create a temporary folder in " + Utf8FromWide(base) + ": " + SystemErrorText(GetLastError());
+    error = "no temporary folder with a path of at most " + std::to_string(max_length) +
+            " characters can be made (" + (tried.empty() ? std::string("the system names none") : tried) + ")";
     return false;
 }
 
@@ -33,7 +64,7 @@ std::wstring TemporaryFolder::Place(const std::wstring &name) {
     return files_.back();
 }
 
-TemporaryFolder::~TemporaryFolder() {
+void TemporaryFolder::Remove() {
     if (path_.empty()) return;
     for (const std::wstring &file : files_) {
         // A copy keeps the attributes of its source, read-only among them.
@@ -41,6 +72,10 @@ TemporaryFolder::~TemporaryFolder() {
         DeleteFileW(file.c_str());
     }
     RemoveDirectoryW(path_.c_str());
+    files_.clear();
+    path_.clear();
 }
+
+TemporaryFolder::~TemporaryFolder() { Remove(); }
 
 }  // namespace tavixlist

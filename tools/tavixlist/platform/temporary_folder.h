@@ -1,7 +1,8 @@
-// A new, empty folder under the user's temporary folder, removed with the
-// files the tool put into it.
+// A new, empty folder for the tool's copies, removed with the files the tool
+// put into it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,20 @@ public:
     TemporaryFolder(const TemporaryFolder &) = delete;
     TemporaryFolder &operator=(const TemporaryFolder &) = delete;
 
-    // False when no folder could be made; `error` then says why.
-    bool Create(std::string &error);
+    // Makes the folder in the user's temporary folder, or, when that path is
+    // too long, in its short (8.3) form or in the system's own temporary
+    // folder: the folder's path, with its closing backslash, holds at most
+    // `max_length` characters. False when no such folder could be made;
+    // `error` then says why.
+    bool Create(size_t max_length, std::string &error);
     const std::wstring &path() const { return path_; }
 
     // The path of `name` in the folder, which is removed with the folder.
     std::wstring Place(const std::wstring &name);
+
+    // Removes the files placed in it and the folder, now; the destructor
+    // does nothing more.
+    void Remove();
 
 private:
     std::wstring path_;

@@ -59,4 +59,18 @@ std::string Quoted(std::string_view bytes) {
     return quoted;
 }
 
+std::string_view Excerpt(std::string_view bytes) {
+    if (bytes.size() <= kExcerptBytes) return bytes;
+    size_t end = kExcerptBytes;
+    // Back to the start of the sequence that the cut would split.
+    for (size_t back = 0; back < 3 && (static_cast<unsigned char>(bytes[end]) & 0xC0u) == 0x80u; ++back) --end;
+    return bytes.substr(0, end);
+}
+
+std::string QuotedExcerpt(std::string_view bytes) {
+    const std::string_view excerpt = Excerpt(bytes);
+    if (excerpt.size() == bytes.size()) return Quoted(bytes);
+    return Quoted(excerpt) + "... (" + std::to_string(bytes.size()) + " bytes)";
+}
+
 }  // namespace tavixlist

@@ -2,6 +2,7 @@
 // other byte as an escape, so that what is shown can always be told apart.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,17 @@ std::string DisplayBytes(std::string_view bytes);
 
 // DisplayBytes in double quotes.
 std::string Quoted(std::string_view bytes);
+
+// At most this many bytes of a line or a value are quoted in a report, so
+// that a report stays small whatever the list holds.
+inline constexpr size_t kExcerptBytes = 256;
+
+// The first kExcerptBytes bytes of `bytes` or fewer, never cutting a UTF-8
+// sequence in two; all of it when it is no longer.
+std::string_view Excerpt(std::string_view bytes);
+
+// Quoted, for at most kExcerptBytes bytes; a longer text is cut there and
+// followed by its full length: "ExeName;..."... (4194304 bytes).
+std::string QuotedExcerpt(std::string_view bytes);
 
 }  // namespace tavixlist

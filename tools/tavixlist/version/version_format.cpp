@@ -50,12 +50,31 @@ std::optional<uint64_t> ParseDottedVersion(std::string_view text) {
 std::optional<uint64_t> ParseVersionArgument(std::string_view text, std::string &error) {
     if (text.find('.') != std::string_view::npos) {
         std::optional<uint64_t> version = ParseDottedVersion(text);
-        if (!version) error = "a dotted version has four parts a.b.c.d, each from 0 to 65535";
+        if (!version) error = "a dotted version has four parts A.B.C.D, each from 0 to 65535";
         return version;
     }
+    // Packed hexadecimal is taken only where it cannot be mistaken: with 0x,
+    // or with all 16 digits as the list writes it. A bare 10 would be
+    // 0.0.0.16, surely not what was meant.
+    const bool prefixed = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     std::optional<uint64_t> version = ParseStrictHex(text);
-    if (!version) error = "give a dotted version a.b.c.d or a packed hexadecimal one of 1 to 16 digits";
-    return version;
+    if (version && (prefixed || text.size() == kMaxHexDigits)) return version;
+    if (version && !prefixed) {
+        error = "a bare number is refused, since as packed hexadecimal it would be " + DottedVersion(*version) +
+                "; write the version dotted (A.B.C.D";
+        uint64_t decimal = 0;
+        bool all_decimal = true;
+        for (const char c : text) {
+            all_decimal = all_decimal && c >= '0' && c <= '9';
+            if (all_decimal) decimal = decimal * 10 + static_cast<uint64_t>(c - '0');
+            if (decimal > 0xFFFF) all_decimal = false;
+        }
+        if (all_decimal) error += ", such as " + std::to_string(decimal) + ".0.0.0";
+        error += "), with all 16 hexadecimal digits, or with 0x (0x" + std::string(text) + ")";
+        return std::nullopt;
+    }
+    error = "give a dotted version A.B.C.D, 16 hexadecimal digits as in the list, or 0x and 1 to 16 digits";
+    return std::nullopt;
 }
 
 std::string DottedVersion(uint64_t version) {

@@ -12,9 +12,10 @@ namespace tavixlist {
 // "1.2.3.4": four decimal parts, each 0 to 65535, nothing else.
 std::optional<uint64_t> ParseDottedVersion(std::string_view text);
 
-// A version on the command line: dotted, or packed hexadecimal (an optional
-// 0x or 0X, then 1 to 16 hexadecimal digits, nothing else). Text with a dot
-// is taken as dotted. On failure `error` says why.
+// A version on the command line: dotted A.B.C.D, or packed hexadecimal as
+// 0x or 0X and 1 to 16 hexadecimal digits, or exactly 16 digits as the list
+// writes it (leading zeros allowed). Text with a dot is taken as dotted; a
+// shorter bare number is refused. On failure `error` says why, with a hint.
 std::optional<uint64_t> ParseVersionArgument(std::string_view text, std::string &error);
 
 // "1.2.3.4"
