@@ -29,6 +29,7 @@ constexpr Command kCommands[] = {
     {"diff", RunDiff, kDiffHelp, "the names and versions whose answers differ between the lists OLD and NEW"},
     {"test", RunTest, kTestHelp, "decide each case of CASES on the list LIST with the library's own code"},
     {"set", RunSet, kSetHelp, "set the bounds of NAME in the list LIST, changing nothing else"},
+    {"remove", RunRemove, kRemoveHelp, "remove every line of NAME from the list LIST"},
     {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
 };
 

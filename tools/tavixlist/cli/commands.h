@@ -49,6 +49,7 @@ int RunShow(std::span<const Argument> arguments);
 int RunDiff(std::span<const Argument> arguments);
 int RunTest(std::span<const Argument> arguments);
 int RunSet(std::span<const Argument> arguments);
+int RunRemove(std::span<const Argument> arguments);
 extern const char kCheckHelp[];
 extern const char kLintHelp[];
 extern const char kVersionHelp[];
@@ -57,6 +58,7 @@ extern const char kShowHelp[];
 extern const char kDiffHelp[];
 extern const char kTestHelp[];
 extern const char kSetHelp[];
+extern const char kRemoveHelp[];
 
 // Every command line: the command, then its arguments. Never throws.
 int RunTool(std::span<const Argument> arguments);
