@@ -30,6 +30,7 @@ constexpr Command kCommands[] = {
     {"test", RunTest, kTestHelp, "decide each case of CASES on the list LIST with the library's own code"},
     {"set", RunSet, kSetHelp, "set the bounds of NAME in the list LIST, changing nothing else"},
     {"remove", RunRemove, kRemoveHelp, "remove every line of NAME from the list LIST"},
+    {"install", RunInstall, kInstallHelp, "make the list FILE the live one in one step, after lint"},
     {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
 };
 

@@ -50,6 +50,7 @@ int RunDiff(std::span<const Argument> arguments);
 int RunTest(std::span<const Argument> arguments);
 int RunSet(std::span<const Argument> arguments);
 int RunRemove(std::span<const Argument> arguments);
+int RunInstall(std::span<const Argument> arguments);
 extern const char kCheckHelp[];
 extern const char kLintHelp[];
 extern const char kVersionHelp[];
@@ -59,6 +60,7 @@ extern const char kDiffHelp[];
 extern const char kTestHelp[];
 extern const char kSetHelp[];
 extern const char kRemoveHelp[];
+extern const char kInstallHelp[];
 
 // Every command line: the command, then its arguments. Never throws.
 int RunTool(std::span<const Argument> arguments);

@@ -1,5 +1,5 @@
 // The steps of an atomic replacement that differ between Windows and POSIX;
-// file_replace.cpp joins them.
+// file_replace.cpp joins them, and install reads the live list with them.
 #pragma once
 
 #include <string>

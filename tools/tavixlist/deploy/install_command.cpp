@@ -1,0 +1,118 @@
+// tavixlist install FILE [--to FOLDER] [--force] [--backup] [--timeout SECONDS]:
+// the live list replaced in one step, after lint has passed the new one.
+#include <cstdio>
+#include <optional>
+
+#include "base/owned.h"
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "deploy/live_list_folder.h"
+#include "keeper/list_diff.h"
+#include "keeper/list_model.h"
+#include "lint/lint_report.h"
+#include "platform/file_open.h"
+#include "platform/file_replace.h"
+#include "platform/file_replace_steps.h"
+#include "platform/output.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr KnownOption kOptions[] = {{"--to", true}, {"--force", false}, {"--backup", false}, {"--timeout", true}};
+constexpr unsigned kDefaultTimeoutMs = 10000;
+constexpr unsigned kLongestTimeoutMs = 24u * 60 * 60 * 1000;
+
+// "10", "0.5", "2.25": seconds to milliseconds, up to a day; nothing else.
+std::optional<unsigned> ParseTimeout(std::string_view text) {
+    unsigned long long ms = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        ms = ms * 10 + static_cast<unsigned>(text[i] - '0');
+        if (ms > kLongestTimeoutMs) return std::nullopt;
+    }
+    if (i == 0) return std::nullopt;
+    ms *= 1000;
+    if (i < text.size() && text[i] == '.') {
+        unsigned scale = 100;
+        size_t digits = 0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+            ms += static_cast<unsigned>(text[i] - '0') * scale;
+            scale /= 10;
+        }
+        if (digits == 0) return std::nullopt;
+    }
+    if (i != text.size() || ms > kLongestTimeoutMs) return std::nullopt;
+    return static_cast<unsigned>(ms);
+}
+
+}  // namespace
+
+int RunInstall(std::span<const Argument> arguments) {
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("install", arguments, kOptions, &status);
+    if (!parsed) return status;
+    if (parsed->positional.empty()) return UsageError("install", "no list FILE given");
+    if (parsed->positional.size() > 1) return UsageError("install", "one list FILE at a time");
+    const Argument &file = parsed->positional[0];
+
+    ReplaceOptions options{kDefaultTimeoutMs, parsed->Has("--backup")};
+    if (const Argument *timeout = parsed->Find("--timeout")) {
+        const std::optional<unsigned> ms = ParseTimeout(timeout->text);
+        if (!ms) return UsageError("install", "bad timeout \"" + timeout->text + "\": seconds from 0 to 86400");
+        options.timeout_ms = *ms;
+    }
+    std::string error;
+    NativePath folder;
+    if (const Argument *to = parsed->Find("--to")) {
+        if (to->text.empty()) return UsageError("install", "an empty --to FOLDER");
+        folder = to->native;
+    } else if (!DefaultListFolder(folder, error)) {
+        return Trouble("install", error);
+    }
+
+    // The bytes that lint passes are the bytes installed, read once.
+    ListModel new_list;
+    {
+        tavix::OwnedFile raw(OpenForReading(file.native, error));
+        if (!raw) return Trouble("install", "cannot open " + file.text + ": " + error);
+        if (!ReadListModel(raw.get(), new_list, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
+        std::rewind(raw.get());
+        LintResult lint;
+        if (!LintList(raw.get(), lint, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
+        if (!lint.findings.empty()) WriteErr(LintReportText(file.text, lint));
+        if (lint.errors > 0 && !parsed->Has("--force")) {
+            WriteErr("tavixlist install: " + file.text + " has errors, so the live list was left as it is; "
+                     "--force installs it all the same\n");
+            return kExitNo;
+        }
+    }
+
+    // The live list as it was, for the report of what changed; none is an
+    // empty list.
+    const NativePath target = ListPathIn(folder);
+    const std::string target_text = replace_steps::PathText(target);
+    ListModel old_list;
+    std::string previous;
+    bool existed = false;
+    if (!replace_steps::ReadWholeFile(target, previous, existed, error)) return Trouble("install", error);
+    if (existed) {
+        tavix::OwnedFile raw(OpenForReading(target, error));
+        if (!raw || !ReadListModel(raw.get(), old_list, error)) {
+            return Trouble("install", "cannot read the live list " + target_text + ": " + error);
+        }
+    }
+
+    const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.raw, options, error);
+    if (outcome != ReplaceOutcome::kReplaced) {
+        return Trouble("install", error + "; the live list " + target_text + " is unchanged");
+    }
+    std::string report = "installed " + file.text + " as " + target_text + "\n";
+    if (options.keep_backup && existed) {
+        report += "kept the previous list as " + replace_steps::PathText(BackupPathOf(target)) + "\n";
+    }
+    report += DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(old_list, new_list));
+    WriteOut(report);
+    return kExitYes;
+}
+
+}  // namespace tavixlist

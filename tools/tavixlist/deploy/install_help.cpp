@@ -1,0 +1,29 @@
+// What "tavixlist install --help" prints; both builds have it.
+#include "cli/commands.h"
+
+namespace tavixlist {
+
+extern const char kInstallHelp[] =
+    "usage: tavixlist install FILE [--to FOLDER] [--force] [--backup] [--timeout SECONDS]\n"
+    "\n"
+    "Makes the list FILE the live IncompatibleApps.list, so that every host reads\n"
+    "either the old list or the new one, never part of one: FILE is linted first,\n"
+    "its bytes are written to a temporary file in FOLDER and flushed to the disk,\n"
+    "and one rename puts them in the place of the live list. No temporary file is\n"
+    "left behind, also when the install fails. Prints what changed.\n"
+    "\n"
+    "  FILE               the new list\n"
+    "  --to FOLDER        the folder of the TavixVersions.dll whose list it is. On\n"
+    "                     Windows it defaults to the folder of the TavixVersions.dll\n"
+    "                     beside tavixlist.exe; other builds need it.\n"
+    "  --force            install FILE even when lint finds errors in it\n"
+    "  --backup           keep the list it replaces as IncompatibleApps.list.bak\n"
+    "  --timeout SECONDS  while a host holds the live list, the system may refuse\n"
+    "                     the rename: it is tried again for up to SECONDS (10 by\n"
+    "                     default; a decimal fraction allowed, 0 tries once)\n"
+    "\n"
+    "Exit status: 0 installed; 1 lint found errors, nothing installed; 2 bad\n"
+    "arguments, a file that cannot be read or written, or the live list still held\n"
+    "when the timeout ran out, the live list then unchanged.\n";
+
+}  // namespace tavixlist
