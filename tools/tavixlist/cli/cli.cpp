@@ -31,6 +31,7 @@ constexpr Command kCommands[] = {
     {"set", RunSet, kSetHelp, "set the bounds of NAME in the list LIST, changing nothing else"},
     {"remove", RunRemove, kRemoveHelp, "remove every line of NAME from the list LIST"},
     {"install", RunInstall, kInstallHelp, "make the list FILE the live one in one step, after lint"},
+    {"scan", RunScan, kScanHelp, "what TavixVersions.dll answers for every program under FOLDER, and why"},
     {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
 };
 

@@ -51,6 +51,7 @@ int RunTest(std::span<const Argument> arguments);
 int RunSet(std::span<const Argument> arguments);
 int RunRemove(std::span<const Argument> arguments);
 int RunInstall(std::span<const Argument> arguments);
+int RunScan(std::span<const Argument> arguments);
 extern const char kCheckHelp[];
 extern const char kLintHelp[];
 extern const char kVersionHelp[];
@@ -61,6 +62,7 @@ extern const char kTestHelp[];
 extern const char kSetHelp[];
 extern const char kRemoveHelp[];
 extern const char kInstallHelp[];
+extern const char kScanHelp[];
 
 // Every command line: the command, then its arguments. Never throws.
 int RunTool(std::span<const Argument> arguments);

@@ -1,4 +1,4 @@
-// check and version ask the Windows library and the Windows version
+// check, version and scan ask the Windows library and the Windows version
 // functions; a build for another system says so.
 #include "cli/arguments.h"
 #include "cli/commands.h"
@@ -24,5 +24,6 @@ int NeedsWindows(std::string_view command, std::span<const Argument> arguments) 
 
 int RunCheck(std::span<const Argument> arguments) { return NeedsWindows("check", arguments); }
 int RunVersion(std::span<const Argument> arguments) { return NeedsWindows("version", arguments); }
+int RunScan(std::span<const Argument> arguments) { return NeedsWindows("scan", arguments); }
 
 }  // namespace tavixlist

@@ -1,0 +1,102 @@
+// tavixlist scan FOLDER [--list FILE] [--dll PATH] [--json]: every program
+// under FOLDER asked of the library, each answer explained by the library's
+// own code; the two must agree.
+#include <windows.h>
+
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "explain/answering_library.h"
+#include "explain/check_explanation.h"
+#include "platform/interrupt.h"
+#include "platform/long_path.h"
+#include "platform/output.h"
+#include "platform/wide_text.h"
+#include "scan/program_walk.h"
+#include "scan/scan_progress.h"
+#include "scan/scan_report.h"
+#include "text/text_display.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr KnownOption kOptions[] = {{"--list", true}, {"--dll", true}, {"--json", false}};
+
+const char *AnswerWord(unsigned char answer) {
+    return answer == 1 ? "compatible" : answer == 0 ? "incompatible" : "neither 1 nor 0";
+}
+
+}  // namespace
+
+int RunScan(std::span<const Argument> arguments) {
+    int status = kExitTrouble;
+    const std::optional<ParsedArguments> parsed = ParseCommand("scan", arguments, kOptions, &status);
+    if (!parsed) return status;
+    if (parsed->positional.empty()) return UsageError("scan", "no FOLDER given");
+    if (parsed->positional.size() > 1) {
+        return UsageError("scan", "one FOLDER at a time: " + Quoted(parsed->positional[1].text) + " is one too many");
+    }
+    const Argument &folder = parsed->positional[0];
+
+    std::string error;
+    std::wstring library_file;
+    if (const Argument *dll = parsed->Find("--dll")) {
+        library_file = dll->native;
+    } else if (!LibraryBesideTool(library_file, error)) {
+        return Trouble("scan", error);
+    }
+    // Ctrl+C from here on lets the temporary folder go before the tool stops.
+    const InterruptGuard guard;
+    AnsweringLibrary library;
+    const Argument *list = parsed->Find("--list");
+    const bool loaded = list != nullptr ? library.LoadCopyWithList(library_file, list->native, error)
+                                        : library.Load(library_file, error);
+    if (!loaded) return Trouble("scan", error);
+
+    std::vector<ScannedProgram> programs;
+    ScanSummary summary;
+    summary.folder = folder.text;
+    summary.list = list != nullptr ? list->text : Utf8FromWide(library.list_path());
+    ScanProgress progress;
+    std::string disagreement;
+
+    WalkVisitor visitor;
+    visitor.file = [&] {
+        ++summary.files;
+        progress.File(programs.size());
+    };
+    visitor.unreadable = [&](const std::wstring &path, DWORD failure) {
+        ++summary.unreadable_folders;
+        WriteErr("tavixlist scan: cannot list " + Utf8FromWide(path) + ": " + SystemErrorText(failure) + "\n");
+    };
+    visitor.program = [&](const std::wstring &path) {
+        // The library and its explanation are given the same path, in the
+        // form that works past MAX_PATH.
+        const std::wstring asked = LongPath(path);
+        const unsigned char answer = library.Check(asked.c_str(), TAVIXVERSIONS_FILE_VERSION_NUMBER);
+        const Explanation e = ExplainCheck(asked, TAVIXVERSIONS_FILE_VERSION_NUMBER, false, library.module());
+        ScannedProgram program{Utf8FromWide(path), std::nullopt, e.compatible, e.reason, e.line_number};
+        if (e.reason != Reason::kNoVersion) program.version = e.version;
+        if (answer > 1 || (answer == 1) != e.compatible) {
+            disagreement = "TavixVersions.dll answered " + std::to_string(answer) + " (" + AnswerWord(answer) +
+                           ") for " + program.path + ", but its explanation says " +
+                           (e.compatible ? "compatible" : "incompatible") + " (" + ReasonPhrase(e.reason) +
+                           "). The library and this tool do not agree";
+        }
+        ++(e.compatible ? summary.compatible : summary.incompatible);
+        programs.push_back(std::move(program));
+    };
+    // A disagreement stops the scan: no answer after it could be trusted.
+    const auto stop = [&] { return !disagreement.empty() || InterruptGuard::Interrupted(); };
+    const bool walked = WalkPrograms(folder.native, visitor, stop, error);
+    progress.Finish(programs.size());
+    if (!disagreement.empty()) return Trouble("scan", disagreement);
+    if (InterruptGuard::Interrupted()) return Trouble("scan", "interrupted");
+    if (!walked) return Trouble("scan", error);
+
+    WriteOut(parsed->Has("--json") ? ScanReportJson(programs, summary) : ScanReportText(programs, summary));
+    return summary.incompatible > 0 ? kExitNo : kExitYes;
+}
+
+}  // namespace tavixlist

@@ -1,0 +1,77 @@
+#include "scan/scan_report.h"
+
+#include "text/json_writer.h"
+#include "version/version_format.h"
+
+namespace tavixlist {
+namespace {
+
+std::string VersionText(const ScannedProgram &program) {
+    return program.version ? DottedVersion(*program.version) : std::string("none");
+}
+
+std::string Counted(size_t count, const char *one, const char *many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string ScanReportText(const std::vector<ScannedProgram> &programs, const ScanSummary &summary) {
+    std::string out;
+    for (const ScannedProgram &program : programs) {
+        out += program.path + ": " + (program.compatible ? "compatible" : "incompatible") + ": " +
+               ReasonPhrase(program.reason) + " (" + VersionText(program);
+        if (program.line_number > 0) out += ", line " + std::to_string(program.line_number);
+        out += ")\n";
+    }
+    out += "list: " + (summary.list.empty() ? std::string("none") : summary.list) + "\n";
+    out += summary.folder + ": " + Counted(programs.size(), "program", "programs") + ", " +
+           std::to_string(summary.compatible) + " compatible, " + std::to_string(summary.incompatible) +
+           " incompatible, in " + Counted(summary.files, "file", "files") + " looked at";
+    if (summary.unreadable_folders > 0) {
+        out += "; " + Counted(summary.unreadable_folders, "folder", "folders") + " could not be read";
+    }
+    out += "\n";
+    return out;
+}
+
+std::string ScanReportJson(const std::vector<ScannedProgram> &programs, const ScanSummary &summary) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("files");
+    json.BeginArray();
+    for (const ScannedProgram &program : programs) {
+        json.BeginObject();
+        json.Key("path");
+        json.String(program.path);
+        json.Key("version");
+        json.String(VersionText(program));
+        json.Key("compatible");
+        json.Bool(program.compatible);
+        json.Key("reason");
+        json.String(ReasonPhrase(program.reason));
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("summary");
+    json.BeginObject();
+    json.Key("folder");
+    json.String(summary.folder);
+    json.Key("list");
+    json.String(summary.list);
+    json.Key("programs");
+    json.Number(programs.size());
+    json.Key("compatible");
+    json.Number(summary.compatible);
+    json.Key("incompatible");
+    json.Number(summary.incompatible);
+    json.Key("files_looked_at");
+    json.Number(summary.files);
+    json.Key("unreadable_folders");
+    json.Number(summary.unreadable_folders);
+    json.EndObject();
+    json.EndObject();
+    return json.Finish();
+}
+
+}  // namespace tavixlist
