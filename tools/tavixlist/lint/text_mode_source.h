@@ -1,9 +1,7 @@
-// The list's bytes as the library receives them. The library opens the list
-// in the C runtime's text mode: a CR LF pair reads as one LF, and a byte 0x1A
-// ends the contents; every other byte, a CR not before an LF and NUL bytes
-// included, passes unchanged. This source reads the raw bytes of any file and
-// applies the same translation, so that a line reader over it sees exactly the
-// lines that the library sees, on any platform.
+// The list's bytes as the library receives them, for the lint: the core's
+// own text mode (list/text_mode.h) over the raw bytes of a file, plus what the
+// lint reports about them: the first bytes, the lines that hold a NUL byte,
+// and what a byte 0x1A hides from the library.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "list/text_mode.h"
+
 namespace tavixlist {
 
 class TextModeSource {
 public:
     // Reads `raw`, a file opened in binary mode; the caller keeps and closes it.
-    explicit TextModeSource(std::FILE *raw) : raw_(raw) {}
+    explicit TextModeSource(std::FILE *raw) : raw_(raw), text_(this, ReadRaw) {}
+    TextModeSource(const TextModeSource &) = delete;
+    TextModeSource &operator=(const TextModeSource &) = delete;
 
     // A tavix::ReadBlock: up to `capacity` translated bytes into `into`.
     static size_t Read(void *self, char *into, size_t capacity, bool *failed);
@@ -32,7 +34,7 @@ public:
     bool OutOfMemory() const { return out_of_memory_; }
 
     // Whether a byte 0x1A ended the contents, and on which line it stands.
-    bool StoppedAtEndMark() const { return stopped_; }
+    bool StoppedAtEndMark() const { return text_.ended_at_mark(); }
     size_t EndMarkLine() const { return end_mark_line_; }
 
     // After the contents have been read: what the raw file holds behind the
@@ -44,20 +46,18 @@ public:
     bool MeasureIgnored(Ignored &ignored);
 
 private:
-    size_t Deliver(char *into, size_t capacity, bool *failed);
-    bool Refill(bool *failed);
-    void Emit(char *into, size_t &out, char byte);
+    // The raw ReadBlock under the core's text mode. Each read passes through
+    // raw_block_, so that the bytes behind a 0x1A are still there to measure.
+    static size_t ReadRaw(void *self, char *into, size_t capacity, bool *failed);
+    void Note(const char *bytes, size_t size);
 
     std::FILE *raw_;
-    unsigned char buffer_[64 * 1024];
-    size_t position_ = 0;
-    size_t length_ = 0;
-    bool raw_end_ = false;
-    bool pending_cr_ = false;  // a CR whose next byte decides what it becomes
-    bool stopped_ = false;
-    bool out_of_memory_ = false;
+    tavix::TextModeSource text_;
+    char raw_block_[64 * 1024];
+    size_t raw_length_ = 0;
     size_t line_ = 1;
     size_t end_mark_line_ = 0;
+    bool out_of_memory_ = false;
     std::string start_;
     std::vector<size_t> lines_with_nul_;
 };
