@@ -18,7 +18,7 @@ extern "C" BlacklistEntry *BlacklistEntryForKeyWithValue(const char *key, const 
     // Both are required; a null one finds nothing rather than crashing.
     if (key == nullptr || value == nullptr) return nullptr;
     // No list and no match are not told apart.
-    return tavix::SearchListBeside(LibraryModule(), key, value).entry.release();
+    return tavix::SearchListBeside(LibraryModule(), key, value, tavix::LineNumbers::kNotCounted).entry.release();
 }
 
 extern "C" const char *BlacklistEntry_ValueForKey(const BlacklistEntry *entry, const char *key) {

@@ -1,10 +1,10 @@
 #include "list/list_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cwchar>
 
 #include "list/list_names.h"
+#include "list/text_mode.h"
 
 namespace tavix {
 namespace {
@@ -16,22 +16,58 @@ constexpr size_t kFirstFolderEnd = 3;
 
 }  // namespace
 
-errno_t OpenListFile(const wchar_t *path, FILE **file) {
-    *file = nullptr;
-    const errno_t failure = _wfopen_s(file, path, L"rt");
-    if (failure == 0 && *file == nullptr) return EINVAL;
-    // Unbuffered: every read goes straight to the file into the reader's own
-    // buffer. Wine's runtime reads on past a byte 0x1A that it meets while
-    // filling the stream's buffer; its direct reads stop there for good.
-    if (failure == 0) std::setvbuf(*file, nullptr, _IONBF, 0);
-    return failure;
+DWORD OpenListFile(const wchar_t *path, OwnedHandle *file) {
+    // Another process that replaces the list holds it for a moment: waited
+    // out in short sleeps, about 100 ms in all.
+    constexpr ULONGLONG kPatience = 100;
+    constexpr int kMostAttempts = 64;
+    const ULONGLONG start = GetTickCount64();
+    DWORD pause = 1;
+    for (int attempt = 1;; ++attempt) {
+        const HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        const DWORD error = GetLastError();
+        *file = OwnedHandle(opened);
+        if (*file) return 0;
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) return error;
+        const ULONGLONG waited = GetTickCount64() - start;
+        if (waited >= kPatience || attempt == kMostAttempts) return error;
+        const ULONGLONG left = kPatience - waited;
+        Sleep(static_cast<DWORD>(pause < left ? pause : left));
+        if (pause < 8) pause *= 2;
+    }
 }
 
 size_t ReadListFile(void *source, char *into, size_t capacity, bool *failed) {
-    auto *file = static_cast<FILE *>(source);
-    const size_t got = std::fread(into, 1, capacity, file);
-    if (got < capacity && std::ferror(file)) *failed = true;
+    // One ReadFile takes a 32-bit count; the reader never asks for more than its buffer.
+    constexpr size_t kMostAtOnce = 1u << 30;
+    DWORD got = 0;
+    const auto asked = static_cast<DWORD>(capacity < kMostAtOnce ? capacity : kMostAtOnce);
+    if (!ReadFile(static_cast<HANDLE>(source), into, asked, &got, nullptr)) {
+        *failed = true;
+        return 0;
+    }
     return got;
+}
+
+int ErrorNumberOf(DWORD error) {
+    // As the C runtime's own open maps them.
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE: return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_CURRENT_DIRECTORY: return EACCES;
+        case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY: return ENOMEM;
+        default: return EINVAL;
+    }
 }
 
 bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]) {
@@ -50,22 +86,23 @@ bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]) {
     return true;
 }
 
-ListSearch SearchListBeside(HMODULE module, const char *key, const char *value) {
+ListSearch SearchListBeside(HMODULE module, const char *key, const char *value, LineNumbers numbers) {
     ListSearch search;
     wchar_t list_path[kPathRoom] = {};
     if (!ListPathBeside(module, list_path)) {
         search.problem = ListProblem::kNoPlace;
         return search;
     }
-    FILE *opened = nullptr;
-    if (const errno_t failure = OpenListFile(list_path, &opened); failure != 0) {
+    OwnedHandle file;
+    if (const DWORD failure = OpenListFile(list_path, &file); failure != 0) {
         search.problem = ListProblem::kCannotOpen;
-        search.error = failure;
+        search.error = ErrorNumberOf(failure);
         return search;
     }
-    const OwnedFile file(opened);
+    TextModeSource text(file.get(), ReadListFile);
     BlacklistEntry *found = nullptr;
-    search.result = SearchList(file.get(), ReadListFile, key, value, &found, kMaxLineLength, &search.line_number,
+    search.result = SearchList(&text, TextModeSource::Read, key, value, &found, kMaxLineLength,
+                               numbers == LineNumbers::kCounted ? &search.line_number : nullptr,
                                &search.read_failure);
     search.entry.reset(found);
     if (search.result == SearchResult::kFailed) search.problem = ListProblem::kCannotRead;

@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstdio>
 
 #include "TavixVersions.h"
 #include "base/owned.h"
+#include "base/owned_handle.h"
 #include "base/path_room.h"
 #include "list/list_search.h"
 
@@ -20,19 +20,24 @@ namespace tavix {
 // drive), or when the list's name does not fit behind the folder.
 bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]);
 
-// Opens the list at `path` for reading in text mode, as the search does:
-// CR LF reads as LF and a byte 0x1A ends the list. Zero on success, else the
-// C runtime's error number.
-errno_t OpenListFile(const wchar_t *path, FILE **file);
+// Opens the list at `path` for reading, sharing it with readers and with
+// whoever renames or deletes it, never with a writer. A sharing or lock
+// violation is waited out for about 100 ms (the list may be in the middle of
+// being replaced); no other failure is retried. 0 and an open handle, or the
+// platform's error.
+DWORD OpenListFile(const wchar_t *path, OwnedHandle *file);
 
-// The ReadBlock of a list opened by OpenListFile: `source` is its FILE.
+// A ReadBlock over an open list's HANDLE: the raw bytes, as they stand.
 size_t ReadListFile(void *source, char *into, size_t capacity, bool *failed);
+
+// The C runtime's error number for a platform error from OpenListFile.
+int ErrorNumberOf(DWORD error);
 
 // Why a search of the list beside a module gave no answer from the list.
 enum class ListProblem {
     kNone,
     kNoPlace,     // the module's path gives no place for a list
-    kCannotOpen,  // the list cannot be opened; `error` holds the C runtime's error number
+    kCannotOpen,  // the list cannot be opened; `error` holds the C runtime's error number for it
     kCannotRead,  // it cannot be read whole; `read_failure` says why
 };
 
@@ -46,8 +51,14 @@ struct ListSearch {
     size_t line_number = 0;
 };
 
+// Whether a search counts the lines it passes over, for the number of the
+// line it finds.
+enum class LineNumbers { kCounted, kNotCounted };
+
 // Searches the list beside the file of `module` for the first line in which
-// `key` has `value`. The file is closed before the return.
-ListSearch SearchListBeside(HMODULE module, const char *key, const char *value);
+// `key` has `value`, reading it as text mode does. The file is closed before
+// the return.
+ListSearch SearchListBeside(HMODULE module, const char *key, const char *value,
+                            LineNumbers numbers = LineNumbers::kCounted);
 
 }  // namespace tavix

@@ -1,7 +1,9 @@
-// The lint reads a list's raw bytes and applies the C runtime's text mode by
-// itself, so that it also runs where there is no such runtime; the library
-// reads through the runtime's text mode. On the same files the core's line
-// reader must give the same lines over both.
+// The library reads the list's raw bytes through the platform and applies
+// the C runtime's text mode by itself, in the core; the lint reads through the
+// same core code. On the same files the core's line reader must give the same
+// lines over that reading as over the runtime's own "rt" reading. A text mode
+// with a known fault (a CR LF split between two reads taken apart) must fail
+// the same comparison, so that the files below are known to reach the edges.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,15 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "base/owned.h"
+#include "base/owned_handle.h"
+#include "lint/text_mode_source.h"
 #include "list/list_file.h"
 #include "list/list_reader.h"
+#include "list/text_mode.h"
 #include "temp_folder.h"
-#include "lint/text_mode_source.h"
 
 namespace {
 
 using tavix::test::TempFolder;
-using tavixlist::TextModeSource;
 
 using Lines = std::vector<std::string>;
 
@@ -39,28 +43,64 @@ Lines ReadLines(void *source, tavix::ReadBlock read) {
     return lines;
 }
 
+size_t ReadStream(void *source, char *into, size_t capacity, bool *failed) {
+    auto *file = static_cast<std::FILE *>(source);
+    const size_t got = std::fread(into, 1, capacity, file);
+    if (got < capacity && std::ferror(file)) *failed = true;
+    return got;
+}
+
+// The C runtime's text mode. Unbuffered: every read goes straight to the file
+// into the reader's buffer; Wine's runtime reads on past a byte 0x1A that it
+// meets while filling a stream's own buffer, and its direct reads stop there.
 Lines LinesThroughRuntime(const std::wstring &path) {
-    // Opened and read as the library does it.
-    std::FILE *file = nullptr;
-    if (tavix::OpenListFile(path.c_str(), &file) != 0) {
+    std::FILE *opened = nullptr;
+    if (_wfopen_s(&opened, path.c_str(), L"rt") != 0 || opened == nullptr) {
         ADD_FAILURE() << "cannot open the file in text mode";
         return {};
     }
-    Lines lines = ReadLines(file, tavix::ReadListFile);
-    std::fclose(file);
-    return lines;
+    const tavix::OwnedFile file(opened);
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    return ReadLines(file.get(), ReadStream);
 }
 
-Lines LinesThroughSource(const std::wstring &path) {
-    std::FILE *file = nullptr;
-    if (_wfopen_s(&file, path.c_str(), L"rb") != 0 || file == nullptr) {
+// Opened and read as the library does it.
+Lines LinesThroughLibrary(const std::wstring &path) {
+    tavix::OwnedHandle file;
+    if (tavix::OpenListFile(path.c_str(), &file) != 0) {
+        ADD_FAILURE() << "cannot open the list as the library does";
+        return {};
+    }
+    tavix::TextModeSource text(file.get(), tavix::ReadListFile);
+    return ReadLines(&text, tavix::TextModeSource::Read);
+}
+
+Lines LinesThroughLint(const std::wstring &path) {
+    std::FILE *opened = nullptr;
+    if (_wfopen_s(&opened, path.c_str(), L"rb") != 0 || opened == nullptr) {
         ADD_FAILURE() << "cannot open the file in binary mode";
         return {};
     }
-    TextModeSource source(file);
-    Lines lines = ReadLines(&source, TextModeSource::Read);
-    std::fclose(file);
-    return lines;
+    const tavix::OwnedFile file(opened);
+    tavixlist::TextModeSource source(file.get());
+    return ReadLines(&source, tavixlist::TextModeSource::Read);
+}
+
+// The known fault: each read translated on its own, so that a CR that ends
+// one read stays a CR even when the next read begins with its LF.
+size_t ReadEachBlockAlone(void *source, char *into, size_t capacity, bool *failed) {
+    const size_t got = tavix::ReadListFile(source, into, capacity, failed);
+    size_t mark = got;
+    bool trailing_cr = false;
+    const size_t text = tavix::TranslateTextMode(into, got, true, &mark, &trailing_cr);
+    if (mark != got) *failed = true;  // the files that hold a 0x1A are not what this fault is about
+    return text;
+}
+
+Lines LinesThroughBrokenTextMode(const std::wstring &path) {
+    tavix::OwnedHandle file;
+    if (tavix::OpenListFile(path.c_str(), &file) != 0) return {};
+    return ReadLines(file.get(), ReadEachBlockAlone);
 }
 
 std::string Printable(const std::string &bytes) {
@@ -75,24 +115,33 @@ std::string Printable(const std::string &bytes) {
 }
 
 // Where two readings part, shown briefly: lines here run to 64 KiB.
-std::string FirstDifference(const Lines &ours, const Lines &runtime) {
+std::string FirstDifference(const Lines &ours, const Lines &runtime, const char *who) {
     size_t at = 0;
     while (at < ours.size() && at < runtime.size() && ours[at] == runtime[at]) ++at;
     const auto line = [at](const Lines &lines) {
         return at < lines.size() ? Printable(lines[at]) : std::string("none");
     };
     return "lines " + std::to_string(ours.size()) + " and " + std::to_string(runtime.size()) + "; line " +
-           std::to_string(at + 1) + " is " + line(ours) + " for the lint, " + line(runtime) + " for the library";
+           std::to_string(at + 1) + " is " + line(ours) + " for " + who + ", " + line(runtime) + " for the runtime";
 }
 
-void ExpectAgreement(const std::vector<std::string> &contents) {
+// Each file read by the runtime, the library and the lint; the files on
+// which the known fault parts from the runtime are counted into *caught.
+void ExpectAgreement(const std::vector<std::string> &contents, size_t *caught = nullptr) {
     const TempFolder folder;
     const std::wstring path = folder.File(L"IncompatibleApps.list");
     for (const std::string &raw : contents) {
         tavix::test::WriteFileBytes(path, raw);
-        const Lines ours = LinesThroughSource(path);
         const Lines runtime = LinesThroughRuntime(path);
-        if (ours != runtime) ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(ours, runtime);
+        const Lines library = LinesThroughLibrary(path);
+        const Lines lint = LinesThroughLint(path);
+        if (library != runtime) {
+            ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(library, runtime, "the library");
+        }
+        if (lint != runtime) ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(lint, runtime, "the lint");
+        if (caught != nullptr && raw.find('\x1a') == std::string::npos && LinesThroughBrokenTextMode(path) != runtime) {
+            ++*caught;
+        }
     }
 }
 
@@ -140,6 +189,32 @@ TEST(TextModeAgreement, EndBehindLongLines) {
         contents.push_back("Y;" + std::string(length, 'y') + "\x1a" + "\nExeName;B.exe\n");
     }
     ExpectAgreement(contents);
+}
+
+// The library's reads: the first asks for one byte less than 64 KiB, the
+// later ones for what the line carried over leaves. A CR, a CR LF, a CR CR LF,
+// a CR before a 0x1A and before the end, and a 0x1A at each of those edges;
+// lines of every phase against the later edges. A text mode that takes each
+// read on its own must part from the runtime here.
+TEST(TextModeAgreement, EdgesOfTheLibrarysReads) {
+    std::vector<std::string> contents;
+    for (const size_t edge : {size_t{65535}, size_t{65536}, size_t{131070}}) {
+        for (const size_t before : {edge - 2, edge - 1, edge, edge + 1}) {
+            const std::string lead(before, 'x');
+            for (const char *tail : {"\r\ny\r\n", "\r\r\ny", "\r", "\r\r", "\r\x1a" "z\n", "\x1a" "z\r\n",
+                                     "\n\x1a", "\r\n\x1a" "ExeName;B.exe\r\n"}) {
+                contents.push_back(lead + tail);
+            }
+        }
+    }
+    for (size_t shift = 0; shift < 15; ++shift) {
+        std::string list(shift, 'x');
+        while (list.size() < 200000) list += "ExeName;A.exe\r\n";
+        contents.push_back(list + "\r");
+    }
+    size_t caught = 0;
+    ExpectAgreement(contents, &caught);
+    EXPECT_GT(caught, 0u) << "a text mode that takes each read on its own passed every file";
 }
 
 TEST(TextModeAgreement, RandomLists) {
