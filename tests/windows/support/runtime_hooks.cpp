@@ -32,9 +32,19 @@ void Track(const void *block) {
     Blocks().insert(block);
 }
 
-void Untrack(const void *block) {
+// Takes `block` out of the ledger; false when the module never allocated it.
+bool Forget(const void *block) {
     std::lock_guard lock(guard);
-    if (Blocks().erase(block) == 0) ++foreign_releases;
+    return Blocks().erase(block) != 0;
+}
+
+void NoteForeignRelease() {
+    std::lock_guard lock(guard);
+    ++foreign_releases;
+}
+
+void Untrack(const void *block) {
+    if (!Forget(block)) NoteForeignRelease();
 }
 
 void *CountingMalloc(size_t size) {
@@ -58,11 +68,17 @@ void *CountingRealloc(void *block, size_t size) {
         return std::realloc(block, 0);
     }
     if (ShouldFail()) return nullptr;  // the old block stays valid
+    // The old address leaves the ledger before realloc may release it: once
+    // released, another thread's malloc may be given it and track it, and
+    // untracking it afterwards would drop that thread's block.
+    const bool tracked = Forget(block);
     void *moved = std::realloc(block, size);
-    if (moved != nullptr) {
-        Untrack(block);
-        Track(moved);
+    if (moved == nullptr) {
+        if (tracked) Track(block);  // a failed realloc keeps the old block
+        return nullptr;
     }
+    if (!tracked) NoteForeignRelease();
+    Track(moved);
     return moved;
 }
 
