@@ -106,23 +106,52 @@ int CountingFclose(FILE *file) {
     return std::fclose(file);
 }
 
+// The library reads GetLastError() right after these calls: the ledger's own
+// work must not change it.
+HANDLE WINAPI CountingCreateFileW(const wchar_t *path, DWORD access, DWORD share, SECURITY_ATTRIBUTES *security,
+                                  DWORD disposition, DWORD flags, HANDLE template_file) {
+    const HANDLE file = CreateFileW(path, access, share, security, disposition, flags, template_file);
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) {
+        std::lock_guard lock(guard);
+        Files().insert(file);
+        ++files_opened;
+    }
+    SetLastError(error);
+    return file;
+}
+
+// Out of the ledger before it is closed: a handle value is given out again at once.
+BOOL WINAPI CountingCloseHandle(HANDLE handle) {
+    {
+        std::lock_guard lock(guard);
+        Files().erase(handle);
+    }
+    return CloseHandle(handle);
+}
+
 struct Hook {
+    const char *module;  // the DLL that the library imports the function from
     const char *name;
     void *replacement;
 };
 
+// Files are counted whichever way the library opens them: through the C
+// runtime's streams or through Windows handles.
 const Hook kHooks[] = {
-    {"malloc", reinterpret_cast<void *>(&CountingMalloc)},
-    {"calloc", reinterpret_cast<void *>(&CountingCalloc)},
-    {"realloc", reinterpret_cast<void *>(&CountingRealloc)},
-    {"free", reinterpret_cast<void *>(&CountingFree)},
-    {"_wfopen_s", reinterpret_cast<void *>(&CountingWfopenS)},
-    {"fclose", reinterpret_cast<void *>(&CountingFclose)},
+    {"msvcrt.dll", "malloc", reinterpret_cast<void *>(&CountingMalloc)},
+    {"msvcrt.dll", "calloc", reinterpret_cast<void *>(&CountingCalloc)},
+    {"msvcrt.dll", "realloc", reinterpret_cast<void *>(&CountingRealloc)},
+    {"msvcrt.dll", "free", reinterpret_cast<void *>(&CountingFree)},
+    {"msvcrt.dll", "_wfopen_s", reinterpret_cast<void *>(&CountingWfopenS)},
+    {"msvcrt.dll", "fclose", reinterpret_cast<void *>(&CountingFclose)},
+    {"kernel32.dll", "CreateFileW", reinterpret_cast<void *>(&CountingCreateFileW)},
+    {"kernel32.dll", "CloseHandle", reinterpret_cast<void *>(&CountingCloseHandle)},
 };
 
-void *Replacement(const char *name) {
+const Hook *HookFor(const char *module, const char *name) {
     for (const Hook &hook : kHooks) {
-        if (std::strcmp(hook.name, name) == 0) return hook.replacement;
+        if (_stricmp(hook.module, module) == 0 && std::strcmp(hook.name, name) == 0) return &hook;
     }
     return nullptr;
 }
@@ -136,7 +165,7 @@ void Patch(void **slot, void *value) {
 
 }  // namespace
 
-// Sets each import of msvcrt.dll that has a hook to what `choose` gives.
+// Sets each import that has a hook to what `choose(hook)` gives.
 template <typename Choose>
 int RedirectImports(HMODULE module, Choose choose) {
     auto *base = reinterpret_cast<unsigned char *>(module);
@@ -148,15 +177,15 @@ int RedirectImports(HMODULE module, Choose choose) {
     int patched = 0;
     for (auto *import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + directory.VirtualAddress);
          import->Name != 0; ++import) {
-        if (_stricmp(reinterpret_cast<const char *>(base + import->Name), "msvcrt.dll") != 0) continue;
+        const char *module_name = reinterpret_cast<const char *>(base + import->Name);
         const auto *names = reinterpret_cast<const IMAGE_THUNK_DATA64 *>(base + import->OriginalFirstThunk);
         auto *slots = reinterpret_cast<IMAGE_THUNK_DATA64 *>(base + import->FirstThunk);
         for (; names->u1.AddressOfData != 0; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL64(names->u1.Ordinal)) continue;
             const auto *by_name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
-            const char *name = reinterpret_cast<const char *>(by_name->Name);
-            if (Replacement(name) != nullptr) {
-                Patch(reinterpret_cast<void **>(&slots->u1.Function), choose(name));
+            const Hook *hook = HookFor(module_name, reinterpret_cast<const char *>(by_name->Name));
+            if (hook != nullptr) {
+                Patch(reinterpret_cast<void **>(&slots->u1.Function), choose(*hook));
                 ++patched;
             }
         }
@@ -164,12 +193,13 @@ int RedirectImports(HMODULE module, Choose choose) {
     return patched;
 }
 
-int HookRuntime(HMODULE module) { return RedirectImports(module, Replacement); }
+int HookRuntime(HMODULE module) {
+    return RedirectImports(module, [](const Hook &hook) { return hook.replacement; });
+}
 
 void UnhookRuntime(HMODULE module) {
-    HMODULE runtime = GetModuleHandleW(L"msvcrt.dll");
-    RedirectImports(module, [runtime](const char *name) {
-        return reinterpret_cast<void *>(GetProcAddress(runtime, name));
+    RedirectImports(module, [](const Hook &hook) {
+        return reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA(hook.module), hook.name));
     });
 }
 

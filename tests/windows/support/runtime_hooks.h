@@ -1,6 +1,7 @@
-// Counting hooks on a loaded module's imports of the C runtime (msvcrt.dll):
-// every block the module allocates and releases and every file it opens and
-// closes passes through here, and an allocation can be made to fail on purpose.
+// Counting hooks on a loaded module's imports of the C runtime (msvcrt.dll)
+// and of KERNEL32: every block the module allocates and releases and every file
+// it opens and closes passes through here, and an allocation can be made to
+// fail on purpose.
 #pragma once
 
 #include <windows.h>
@@ -17,8 +18,9 @@ struct RuntimeLedger {
     size_t files_opened = 0;         // in all, since the process started
 };
 
-// Redirects the module's imports of malloc, calloc, realloc, free, _wfopen_s and
-// fclose to the counting hooks. Returns how many imports were redirected.
+// Redirects the module's imports of malloc, calloc, realloc and free, and of
+// _wfopen_s and fclose or CreateFileW and CloseHandle, whichever it opens its
+// files with, to the counting hooks. Returns how many imports were redirected.
 int HookRuntime(HMODULE module);
 
 // Gives the module its own imports back, before it is unloaded: the C
