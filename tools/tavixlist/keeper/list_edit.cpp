@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "base/owned.h"
-#include "list/entry.h"
 #include "list/list_names.h"
 #include "version/version_format.h"
 
@@ -56,20 +54,25 @@ std::string EditedLine(std::string_view text, const BoundEdit &lowest, const Bou
     return JoinPairs(pairs);
 }
 
-// The edited line must read, through the core's grammar, as the name with the
-// bounds asked for; anything else is a fault of the edit, and nothing is written.
-void CheckEditedLine(const std::string &text, std::string_view name, const BoundEdit &lowest,
+// The edited list, read again as the library reads it, must give the name the
+// bounds asked for in the line the edit names; anything else is a fault of the
+// edit, and nothing is written.
+void CheckEditedList(const ListModel &list, const SetEdit &edit, std::string_view name, const BoundEdit &lowest,
                      const BoundEdit &highest) {
-    const tavix::OwnedEntry entry(tavix::ParseEntry(text.c_str()));
-    const auto reads = [&entry](const char *key, const BoundEdit &edit) {
-        const char *value = tavix::FindValue(entry.get(), key);
-        if (edit.kind == BoundEdit::kSet) return value != nullptr && value == PackedHex(edit.value);
-        return edit.kind == BoundEdit::kKeep || value == nullptr;
+    ListModel edited;
+    std::string failure;
+    const ListName *before = list.Find(name);
+    const ListName *after = BuildListModel(edit.bytes, edited, failure) ? edited.Find(name) : nullptr;
+    const auto reads = [](const std::optional<ListBound> &was, const std::optional<ListBound> &is,
+                          const BoundEdit &bound) {
+        if (bound.kind == BoundEdit::kSet) return is && is->text == PackedHex(bound.value);
+        if (bound.kind == BoundEdit::kRemove) return !is;
+        return was.has_value() == is.has_value() && (!was || was->text == is->text);
     };
-    const char *listed = entry ? tavix::FindValue(entry.get(), tavix::kExeNameKey) : nullptr;
-    if (listed == nullptr || listed != name || !reads(tavix::kMinVersionKey, lowest) ||
-        !reads(tavix::kMaxVersionKey, highest)) {
-        throw std::logic_error("the edited line does not read as the bounds asked for");
+    if (after == nullptr || after->line != edit.line || edited.Line(edit.line).text != edit.after ||
+        !reads(before ? before->lowest : std::nullopt, after->lowest, lowest) ||
+        !reads(before ? before->highest : std::nullopt, after->highest, highest)) {
+        throw std::logic_error("the edited list does not read as the bounds asked for");
     }
 }
 
@@ -83,8 +86,7 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
         edit.line = line.number;
         edit.before = line.text;
         edit.after = EditedLine(line.text, lowest, highest);
-        CheckEditedLine(edit.after, name, lowest, highest);
-        edit.bytes.append(raw.substr(0, line.begin));
+            edit.bytes.append(raw.substr(0, line.begin));
         edit.bytes.append(edit.after);
         edit.bytes.append(raw.substr(line.begin + line.text_size));
         return edit;
@@ -96,7 +98,6 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
     ApplyBound(pairs, tavix::kMinVersionKey, lowest);
     ApplyBound(pairs, tavix::kMaxVersionKey, highest);
     edit.after = JoinPairs(pairs);
-    CheckEditedLine(edit.after, name, lowest, highest);
     // The new line goes where the library stops reading: the end of the file,
     // or a byte 0x1A, which stays behind it.
     const size_t at = list.contents_end;
@@ -108,6 +109,7 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
     edit.bytes.append(edit.after);
     edit.bytes.append(list.LineEnd());
     edit.bytes.append(raw.substr(at));
+    CheckEditedList(list, edit, name, lowest, highest);
     return edit;
 }
 
@@ -125,6 +127,12 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
         kept_from = line.end;
     }
     edit.bytes.append(raw.substr(kept_from));
+    ListModel edited;
+    std::string failure;
+    if (!BuildListModel(edit.bytes, edited, failure) || edited.Find(name) != nullptr ||
+        edited.lines.size() != list.lines.size() - edit.lines.size()) {
+        throw std::logic_error("the list without the name's lines does not read as it should");
+    }
     return edit;
 }
 

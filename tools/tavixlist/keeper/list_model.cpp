@@ -8,10 +8,10 @@
 #include "base/owned.h"
 #include "check/version_text.h"
 #include "keeper/memory_list.h"
-#include "lint/text_mode_source.h"
 #include "list/entry.h"
 #include "list/list_names.h"
 #include "list/list_reader.h"
+#include "list/text_mode.h"
 
 namespace tavixlist {
 namespace {
@@ -30,27 +30,18 @@ bool ReadRaw(std::FILE *file, std::string &raw, std::string &failure) {
     return true;
 }
 
-// The bytes the library receives, through the tool's own text mode.
-bool ReadContents(std::FILE *file, std::string &contents, bool &stopped_at_end_mark, std::string &failure) {
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
-        failure = std::strerror(errno);
-        return false;
-    }
-    const auto source = std::make_unique<TextModeSource>(file);
+// The bytes the library receives of `raw`, through the core's text mode.
+std::string ContentsOf(std::string_view raw, bool &stopped_at_end_mark) {
+    MemoryList memory{raw};
+    tavix::TextModeSource source(&memory, MemoryList::Read);
+    std::string contents;
     char block[64 * 1024];
-    for (;;) {
-        bool failed = false;
-        const size_t n = TextModeSource::Read(source.get(), block, sizeof block, &failed);
-        if (source->OutOfMemory()) throw std::bad_alloc();
-        if (failed) {
-            failure = std::strerror(errno);
-            return false;
-        }
-        if (n == 0) break;
+    bool failed = false;
+    while (const size_t n = tavix::TextModeSource::Read(&source, block, sizeof block, &failed)) {
         contents.append(block, n);
     }
-    stopped_at_end_mark = source->StoppedAtEndMark();
-    return true;
+    stopped_at_end_mark = source.ended_at_mark();
+    return contents;
 }
 
 std::optional<ListBound> BoundOf(const BlacklistEntry *entry, const char *key) {
@@ -76,9 +67,16 @@ std::string_view ListModel::LineEnd() const {
 }
 
 bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure) {
+    std::string raw;
+    if (!ReadRaw(file, raw, failure)) return false;
+    return BuildListModel(std::move(raw), model, failure);
+}
+
+bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
     model = ListModel{};
+    model.raw = std::move(raw);
     bool stopped = false;
-    if (!ReadRaw(file, model.raw, failure) || !ReadContents(file, model.contents, stopped, failure)) return false;
+    model.contents = ContentsOf(model.raw, stopped);
     // The text mode stops at the first 0x1A; before it, it drops only the CR
     // of each CR LF, so the library's lines start where the file's do.
     const size_t end_mark = model.raw.find('\x1A');

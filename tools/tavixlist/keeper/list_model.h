@@ -67,13 +67,16 @@ struct ListModel {
     std::string_view LineEnd() const;
 
 private:
-    friend bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure);
+    friend bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
     std::unordered_map<std::string, size_t> index_;  // name -> its place in `names`
 };
 
-// Reads `file`, opened in binary mode, from its start and builds its model.
-// False on a read error, or when the library would not read the list whole (a
-// line too long for it); then `failure` says why.
+// The model of a list whose file holds `raw`. False when the library would not
+// read it whole (a line too long for it); then `failure` says why.
+bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
+
+// Reads `file`, opened in binary mode, to its end and builds its model. False
+// on a read error too.
 bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure);
 
 // The pairs of `line`, which the core's grammar takes for an entry, in the
