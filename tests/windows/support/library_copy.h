@@ -1,7 +1,7 @@
 // A copy of the real TavixVersions.dll in a folder of the test's choosing,
 // loaded, with its exports resolved as a host that loads the library at run
-// time resolves them (the public header's resolve_exports), and its C runtime
-// imports counted.
+// time resolves them (the public header's resolve_exports), and its imports
+// that allocate memory or open files counted.
 #pragma once
 
 #include <windows.h>
