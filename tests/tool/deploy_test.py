@@ -16,10 +16,12 @@ Each failing case is printed; the exit status is 1 when any failed.
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
@@ -177,6 +179,22 @@ def run_install_while_held(tool, args, results, work, new, fresh):
     results.expect_run("install: still held when the timeout runs out", outcome, 2,
                        err=["in time", "is unchanged"], out_absent=["installed"])
     results.check("install: held, the live list unchanged and no temporary file left",
+                  read(live) == before and others_in(folder) in ([], [LIST_NAME + ".bak"]), str(others_in(folder)))
+
+    # Ctrl+C (SIGINT, which Wine hands on as one) while install waits.
+    holder = Host(tool, args.host, ["hold", tool.host_path(live)])
+    command = [tool.wine, tool.path, "install", tool.host_path(new), "--to", to]
+    waiting = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    for _ in range(600):
+        if any(name.endswith(".tmp") for name in os.listdir(folder)) or waiting.poll() is not None:
+            break
+        time.sleep(0.05)
+    waiting.send_signal(signal.SIGINT)
+    out, err = waiting.communicate(timeout=60)
+    holder.stop()
+    results.expect_run("install: interrupted while it waits", (waiting.returncode, out, err.replace(b"\r\n", b"\n")),
+                       2, err=["interrupted", "is unchanged"])
+    results.check("install: interrupted, the live list unchanged and no temporary file left",
                   read(live) == before and others_in(folder) in ([], [LIST_NAME + ".bak"]), str(others_in(folder)))
 
     # Released while install waits: the rename goes through then.

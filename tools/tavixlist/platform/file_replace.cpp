@@ -16,6 +16,10 @@ ReplaceOutcome RenameUntil(const NativePath &temporary, const NativePath &target
                            std::string &error) {
     unsigned pause = 1;
     for (;;) {
+        if (DeferredInterrupts::Interrupted()) {
+            error = "interrupted";
+            return ReplaceOutcome::kFailed;
+        }
         const RenameResult result = RenameOver(temporary, target, error);
         if (result == RenameResult::kDone) return ReplaceOutcome::kReplaced;
         if (result == RenameResult::kFailed) return ReplaceOutcome::kFailed;
@@ -55,6 +59,7 @@ NativePath BackupPathOf(const NativePath &target) {
 
 ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view bytes, const ReplaceOptions &options,
                                      std::string &error) {
+    const DeferredInterrupts deferred;
     const unsigned long long deadline = MillisecondsNow() + options.timeout_ms;
     if (options.keep_backup) {
         // The backup first, so that the previous bytes are never lost: if the

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "platform/file_replace_steps.h"
 
@@ -37,6 +38,11 @@ private:
     int descriptor_;
 };
 
+constexpr int kDeferredSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t g_interrupted = 0;
+
+void NoteInterrupt(int) { g_interrupted = 1; }
+
 bool WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(descriptor, bytes.data(), bytes.size());
@@ -48,6 +54,19 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 }
 
 }  // namespace
+
+DeferredInterrupts::DeferredInterrupts() {
+    struct sigaction note = {};
+    note.sa_handler = NoteInterrupt;
+    sigemptyset(&note.sa_mask);
+    for (size_t i = 0; i < std::size(kDeferredSignals); ++i) sigaction(kDeferredSignals[i], &note, &saved_[i]);
+}
+
+DeferredInterrupts::~DeferredInterrupts() {
+    for (size_t i = 0; i < std::size(kDeferredSignals); ++i) sigaction(kDeferredSignals[i], &saved_[i], nullptr);
+}
+
+bool DeferredInterrupts::Interrupted() { return g_interrupted != 0; }
 
 bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std::string &temporary,
                           std::string &error) {

@@ -7,7 +7,33 @@
 
 #include "cli/argument.h"
 
+#ifdef _WIN32
+#include "platform/interrupt.h"
+#else
+#include <signal.h>
+#endif
+
 namespace tavixlist::replace_steps {
+
+// While one lives, Ctrl+C (natively SIGINT, SIGTERM and SIGHUP) is only
+// noted instead of ending the tool, so that the temporary file can go first.
+class DeferredInterrupts {
+public:
+    DeferredInterrupts();
+    ~DeferredInterrupts();
+    DeferredInterrupts(const DeferredInterrupts &) = delete;
+    DeferredInterrupts &operator=(const DeferredInterrupts &) = delete;
+
+    // Whether an interruption came while one lived.
+    static bool Interrupted();
+
+private:
+#ifdef _WIN32
+    InterruptGuard guard_;
+#else
+    struct sigaction saved_[3];
+#endif
+};
 
 // A new file of a unique name in the folder of `target`, holding `bytes`,
 // flushed to the disk and closed. False when any of that fails: then no file

@@ -37,6 +37,10 @@ bool IsRefusal(DWORD code) {
 
 }  // namespace
 
+DeferredInterrupts::DeferredInterrupts() = default;
+DeferredInterrupts::~DeferredInterrupts() = default;
+bool DeferredInterrupts::Interrupted() { return InterruptGuard::Interrupted(); }
+
 bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, std::wstring &temporary,
                           std::string &error) {
     // A leading dot and the process keep it apart from lists and from other
