@@ -16,9 +16,9 @@
 #define TAVIXLIST_WINDOWS_NOTE ""
 #else
 #define TAVIXLIST_WINDOWS_NOTE \
-    "\nThis build runs on this system and offers lint and encode; check and version\n" \
-    "need Windows: run tavixlist.exe, which ships beside TavixVersions.dll (under\n" \
-    "Wine on Linux).\n"
+    "\nThis build runs on this system with every command but check, version and\n" \
+    "scan, which need Windows: run tavixlist.exe, which ships beside\n" \
+    "TavixVersions.dll (under Wine on Linux).\n"
 #endif
 
 namespace tavixlist {

@@ -17,7 +17,7 @@ int NeedsWindows(std::string_view command, std::span<const Argument> arguments) 
     }
     return Trouble(command, "needs Windows: it asks TavixVersions.dll and the Windows version functions. Run "
                             "tavixlist.exe, which ships beside the library (under Wine on Linux); this build offers "
-                            "lint and encode");
+                            "every other command");
 }
 
 }  // namespace
