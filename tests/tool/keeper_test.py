@@ -555,6 +555,13 @@ def library_follows(library, checks, results):
                       got == ("1" if want else "0"), f"library {got}, expected {want}")
 
 
+def run_edit_command(tool, path, arguments):
+    """remove LIST NAME for ["remove", NAME], else set LIST followed by the arguments."""
+    if arguments[0] == "remove":
+        return tool.run(["remove", tool.host_path(path)] + arguments[1:])
+    return tool.run(["set", tool.host_path(path)] + arguments)
+
+
 def run_edit(tool, args, results, work):
     library = Library(tool, args, work) if args.wine else None
     checks = []
@@ -566,9 +573,7 @@ def run_edit(tool, args, results, work):
             os.mkdir(folder)
             path = os.path.join(folder, "IncompatibleApps.list")
             write(path, end.join(EDIT_LINES) + (end if final else b""))
-            command = ["remove", tool.host_path(path)] + arguments[1:] if arguments[0] == "remove" else \
-                ["set", tool.host_path(path)] + arguments
-            rc, out, err = tool.run(command)
+            rc, out, err = run_edit_command(tool, path, arguments)
             got = read(path)
             want = build(end, final)
             results.check(f"edit: {case} ({kind})", rc == code and got == want and os.listdir(folder) ==
@@ -611,9 +616,7 @@ def run_edit(tool, args, results, work):
         path = os.path.join(folder, "IncompatibleApps.list")
         if data is not None:
             write(path, data)
-        command = ["remove", tool.host_path(path)] + arguments[1:] if arguments[0] == "remove" else \
-            ["set", tool.host_path(path)] + arguments
-        rc, out, err = tool.run(command)
+        rc, out, err = run_edit_command(tool, path, arguments)
         got = read(path) if os.path.exists(path) else None
         results.check("edit: " + case, rc == 0 and got == want and os.listdir(folder) == ["IncompatibleApps.list"],
                       f"exit status {rc}\nwanted {want!r}\ngot    {got!r}\n{out.decode(errors='replace')}"
