@@ -154,7 +154,7 @@ int Trouble(std::string_view command, const std::string &message) {
 
 int RunTool(std::span<const Argument> arguments) {
     try {
-        return Dispatch(arguments);
+        return FinishOutput(Dispatch(arguments));
     } catch (const std::bad_alloc &) {
         WriteErr("tavixlist: out of memory\n");
     } catch (const std::exception &fault) {
