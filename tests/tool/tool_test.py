@@ -5,7 +5,7 @@
                                     --fake-library ANSWER=DLL ...]
     tool_test.py write-expected --tool PATH [--wine WRAPPER]
 
-GROUP is check, version, encode, usage or lint. With --wine, PATH is
+GROUP is check, version, encode, usage, lint or output. With --wine, PATH is
 tavixlist.exe and runs under Wine; without, it is the native tavixlist, which
 offers lint and encode only. The lint of both builds must print exactly
 lint_expected.txt for the list that has every kind of finding.
@@ -17,6 +17,7 @@ Each failing case is printed; the exit status is 1 when any failed.
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -46,11 +47,17 @@ class Tool:
         path = os.path.abspath(path)
         return "Z:" + path.replace("/", "\\") if self.wine else path
 
-    def run(self, arguments, cwd=None, program=None):
+    def run(self, arguments, cwd=None, program=None, stdout_path=None, timeout=300):
+        """(exit status, stdout, stderr); with stdout_path, standard output goes to that file instead."""
         command = ([self.wine] if self.wine else []) + [program or self.path] + list(arguments)
         # Wine takes the command line in the locale's encoding: UTF-8 here.
         env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=300)
+        if stdout_path is not None:
+            with open(stdout_path, "wb") as sink:
+                done = subprocess.run(command, cwd=cwd, env=env, stdout=sink, stderr=subprocess.PIPE,
+                                      timeout=timeout)
+            return done.returncode, b"", done.stderr.replace(b"\r\n", b"\n")
+        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=timeout)
         # Wine's console may turn "\n" into "\r\n".
         out = done.stdout.replace(b"\r\n", b"\n")
         err = done.stderr.replace(b"\r\n", b"\n")
@@ -351,7 +358,9 @@ def run_usage(tool, args, results, work):
                        ["odd-fields", "shadowed", "repeated-key", "bound-unreadable", "bound-too-long", "bound-sign",
                         "bound-trailing", "min-above-max", "byte-order-mark", "end-mark", "nul-byte", "stray-cr",
                         "exename-spaces", "exename-backslash", "exename-encoding", "exename-empty", "no-exename",
-                        "key-spelling", "more-findings"])
+                        "key-spelling", "more-findings", "bound-digits", "name-case", "exename-slash",
+                        "exename-character", "exename-dot", "bare-cr-lines", "utf-16", "empty-list", "list-too-large",
+                        "--strict", "--format FORMAT", "sarif", "--all"])
 
     usage_errors = [
         ([], "tavixlist: no command given"),
@@ -412,7 +421,10 @@ def parse_report(text, file):
     lines = text.splitlines()
     for line in lines[:-1]:
         assert line.startswith(file + ":"), line
-        number, severity, rest = line[len(file) + 1:].split(": ", 2)
+        rest = line[len(file) + 1:]
+        # "FILE: warning: ..." is about the list as a whole: line 0.
+        number, severity, rest = ("0",) + tuple(rest[1:].split(": ", 1)) if rest.startswith(" ") else \
+            rest.split(": ", 2)
         message, rule = rest.rsplit(" [", 1)
         findings.append((int(number), severity, rule.rstrip("]"), message))
     return findings, lines[-1] if lines else ""
@@ -445,11 +457,18 @@ def run_lint(tool, args, results, work):
         from_json = [(f["line"], f["severity"], f["rule"], f["message"]) for f in document["findings"]]
         results.check("lint --json: the same findings as the text", rc == 1 and from_json == findings,
                       f"exit status {rc}\n{from_json}\n{findings}")
-        errors = sum(1 for f in findings if f[1] == "error")
+        # The totals count every finding, those that a line's cap hides too.
+        errors = sum(1 for f in findings if f[1] == "error" and f[2] != "more-findings")
+        warnings = sum(1 for f in findings if f[1] == "warning" and f[2] != "more-findings")
+        for f in findings:
+            if f[2] == "more-findings":
+                hidden = re.search(r"\((\d+) errors?, (\d+) warnings?\)", f[3])
+                errors += int(hidden.group(1))
+                warnings += int(hidden.group(2))
         results.check("lint --json: counts and summary",
                       (document["errors"], document["warnings"], document["lines"], document["file"]) ==
-                      (errors, len(findings) - errors, len(fixtures.EVERY_FINDING), EVERY_FINDING_NAME) and
-                      summary == f"{EVERY_FINDING_NAME}: {errors} errors, {len(findings) - errors} warnings "
+                      (errors, warnings, len(fixtures.EVERY_FINDING), EVERY_FINDING_NAME) and
+                      summary == f"{EVERY_FINDING_NAME}: {errors} errors, {warnings} warnings "
                                  f"in {len(fixtures.EVERY_FINDING)} lines",
                       f"{document['errors']} {document['warnings']} {document['lines']}; {summary}")
         # The text as the library reads it: up to the NUL byte, without the line end.
@@ -480,31 +499,159 @@ def run_lint(tool, args, results, work):
 
     simple = [
         ("clean list", fixtures.CLEAN, 0, f"clean.list: no findings in {len(fixtures.CLEAN)} lines"),
-        ("warnings only", fixtures.WARNINGS_ONLY, 0, "warnings-only.list: 0 errors, 2 warnings in 3 lines"),
+        ("warnings only", fixtures.WARNINGS_ONLY, 0, "warnings-only.list: 0 errors, 4 warnings in 3 lines"),
         ("a CR LF across the 64 KiB block edge", fixtures.SPLIT_LINE_END, 1, "1 error, 1 warning in 2 lines"),
-        ("an empty list", [(b"", [])], 0, "empty.list: no findings in 0 lines"),
+        ("an empty list", [(b"", [])], 0, "empty.list: 0 errors, 1 warning in 0 lines"),
     ]
     names = ["clean.list", "warnings-only.list", "split.list", "empty.list"]
     for (name, lines, code, summary), file in zip(simple, names):
         rc, out, err = lint(tool, work, file, fixtures.list_bytes(lines))
         findings, last = parse_report(out.decode("utf-8"), file)
         got = [(number, severity, rule) for number, severity, rule, _ in findings]
-        results.check("lint: " + name, rc == code and summary in last and got == fixtures.expected_findings(lines),
+        # An empty list is a warning about the whole list.
+        wanted = fixtures.expected_findings(lines) or ([(0, "warning", "empty-list")] if file == "empty.list" else [])
+        results.check("lint: " + name, rc == code and summary in last and got == wanted,
                       f"exit status {rc}, summary {last!r}\n{got}")
 
-    rc, out, err = lint(tool, work, "utf16.list", fixtures.list_bytes(fixtures.UTF16))
-    findings, _ = parse_report(out.decode("utf-8"), "utf16.list")
-    results.check("lint: a UTF-16 list", rc == 1 and findings and findings[0][2] == "byte-order-mark" and
-                  "UTF-16" in findings[0][3] and "nul-byte" in [f[2] for f in findings], out.decode())
+    # UTF-16, with a byte-order mark or without: one error, no findings per line.
+    for name, data in (("utf16.list", fixtures.list_bytes(fixtures.UTF16)),
+                       ("utf16-no-mark.list", "ExeName;A.exe\r\nExeName;B.exe\r\n".encode("utf-16-le")),
+                       ("utf16-be.list", "ExeName;A.exe\n".encode("utf-16-be"))):
+        rc, out, err = lint(tool, work, name, data)
+        findings, _ = parse_report(out.decode("utf-8"), name)
+        results.check("lint: a UTF-16 list: " + name, rc == 1 and [(f[0], f[1], f[2]) for f in findings] ==
+                      [(0, "error", "utf-16")] and "UTF-16" in findings[0][3], out.decode())
 
     name = "Liste-é\U0001F600.list"
     rc, out, err = lint(tool, work, name, b"ExeName;A.exe;MaxVersion;x\n")
     results.expect_run("lint: a file name beyond ASCII", (rc, out, err), 1,
                        [f"{name}:1: error: the \"MaxVersion\" bound", f"{name}: 1 error, 0 warnings in 1 line"])
 
+    # The line of a 0x1A is counted, so that the count holds its finding.
     rc, out, err = lint(tool, work, "starts-with-end.list", b"\x1aExeName;A.exe\n")
     results.expect_run("lint: a list that starts with 0x1A", (rc, out, err), 1,
-                       ["starts-with-end.list:1: error: byte 0x1A", "in 0 lines"])
+                       ["starts-with-end.list:1: error: byte 0x1A", "in 1 line\n", "[empty-list]"])
+    rc, out, err = lint(tool, work, "end-on-line-2.list", b"ExeName;A.exe\n\x1aExeName;B.exe\n")
+    results.expect_run("lint: a 0x1A after line 1 stands on line 2, in 2 lines", (rc, out, err), 1,
+                       ["end-on-line-2.list:2: error: byte 0x1A", "1 error, 0 warnings in 2 lines"])
+
+    # The whole file: bare CR line ends, no entries, 2 GiB or more.
+    rc, out, err = lint(tool, work, "cr-only.list",
+                        b"ExeName;A.exe\rExeName;B.exe;MaxVersion;0001000000000000\rExeName;C.exe\r")
+    findings, summary = parse_report(out.decode("utf-8"), "cr-only.list")
+    results.check("lint: CR-only line ends are one error naming the lost entries",
+                  rc == 1 and [(f[0], f[2]) for f in findings] == [(1, "bare-cr-lines")] and
+                  "reads 3 lines as this one line" in findings[0][3] and
+                  'the entries for "A.exe", "B.exe", "C.exe" are lost' in findings[0][3] and "in 1 line" in summary,
+                  out.decode())
+    for name, data, how in (("empty.list", b"", "(no bytes)"), ("blank.list", b"\n\r\n\n", "(only empty lines)")):
+        rc, out, err = lint(tool, work, name, data)
+        results.expect_run("lint: an empty list warns: " + name, (rc, out, err), 0,
+                           [f"{name}: warning: the list has no entries {how}", "every application is compatible",
+                            "[empty-list]"])
+    huge = os.path.join(work, "huge.list")
+    with open(huge, "wb") as file:
+        file.truncate(2 ** 31)  # sparse: no 2 GiB written
+    rc, out, err = tool.run(["lint", "huge.list"], cwd=work)
+    os.remove(huge)
+    results.expect_run("lint: a list of 2 GiB is an error", (rc, out, err), 1,
+                       ["huge.list: error: the list holds 2147483648 bytes, 2 GiB or more", "[list-too-large]"])
+
+    # Files that are not files: a folder and a device are refused, never read.
+    devices = ["NUL", "AUX"] if tool.wine else ["/dev/null"]
+    for target in [tool.host_path(work)] + devices:
+        outcome = tool.run(["lint", target], timeout=60)
+        results.expect_run("lint: not a regular file: " + target, outcome, 2, err=["not a regular file"])
+
+    # The cap never hides an error; --all shows every finding; the totals
+    # always count them all.
+    capped = b"ExeName;Cap.exe" + b";Note;n" * 29 + b";MinVersion;1;MinVersion;2\n"
+    rc, out, err = lint(tool, work, "cap.list", capped)
+    findings, summary = parse_report(out.decode("utf-8"), "cap.list")
+    results.check("lint: the cap shows the error first and counts every finding",
+                  rc == 1 and findings[0][1:3] == ("error", "repeated-key") and len(findings) == 17 and
+                  findings[-1][2] == "more-findings" and "14 more findings" in findings[-1][3] and
+                  summary == "cap.list: 1 error, 29 warnings in 1 line", out.decode())
+    rc, out, err = tool.run(["lint", "cap.list", "--all"], cwd=work)
+    findings_all, summary_all = parse_report(out.decode("utf-8"), "cap.list")
+    results.check("lint --all: every finding", rc == 1 and len(findings_all) == 30 and
+                  "more-findings" not in [f[2] for f in findings_all] and summary_all == summary, out.decode())
+
+    # Output proportional to the list: a 4 MB line of pairs gives a JSON
+    # document no larger than itself, quoting the line's start and its length.
+    long_line = b"ExeName;Long.exe" + b";K;V" * (1 << 20)
+    rc, out, err = lint(tool, work, "long.list", long_line + b"\n", True)
+    document = parse_json(results, "lint --json: a 4 MB line", out)
+    if document is not None:
+        finding = document["findings"][0]
+        results.check("lint --json: a 4 MB line gives JSON of at most its size, with excerpts",
+                      len(out) <= len(long_line) and finding["length"] == len(long_line) and
+                      finding["truncated"] and len(bytes.fromhex(finding["text_hex"])) <= 512 and
+                      long_line.startswith(bytes.fromhex(finding["text_hex"])),
+                      f"{len(out)} bytes of JSON for a line of {len(long_line)}; {str(finding)[:600]}")
+    rc, out, err = lint(tool, work, "long.list", long_line + b"\n")
+    results.check("lint: a 4 MB line gives a short text report", rc == 0 and len(out) < 16384, f"{len(out)} bytes")
+    os.remove(os.path.join(work, "long.list"))
+
+
+def run_output(tool, args, results, work):
+    """The formats and exit statuses that pipelines rely on."""
+    write(os.path.join(work, "warn.list"), b"ExeName;A.exe;MaxVersion;5\n")
+    write(os.path.join(work, "clean.list"), b"ExeName;A.exe;MaxVersion;0005000000000000\n")
+    write(os.path.join(work, EVERY_FINDING_NAME), fixtures.list_bytes(fixtures.EVERY_FINDING))
+
+    # --strict: warnings fail too.
+    for name, arguments, code in (("warnings pass", ["warn.list"], 0), ("--strict fails warnings",
+                                   ["warn.list", "--strict"], 1), ("--strict passes a clean list",
+                                   ["clean.list", "--strict"], 0)):
+        rc, out, err = tool.run(["lint"] + arguments, cwd=work)
+        results.check("lint: " + name, rc == code, f"exit status {rc}\n{out.decode()}{err.decode()}")
+
+    # The JSON names the tool, its version and the layout's version.
+    rc, out, err = tool.run(["lint", "warn.list", "--format", "json"], cwd=work)
+    document = parse_json(results, "lint --format json", out)
+    rc_json, out_json, _ = tool.run(["lint", "warn.list", "--json"], cwd=work)
+    if document is not None:
+        results.check("lint --json: tool, version and schema version",
+                      document["tool"]["name"] == "tavixlist" and document["tool"]["version"] and
+                      document["schema_version"] == 2 and out == out_json, out.decode())
+
+    # A list that cannot be read still gives a JSON document on stdout.
+    rc, out, err = tool.run(["lint", "missing.list", "--json"], cwd=work)
+    document = parse_json(results, "lint --json: a missing list", out)
+    if document is not None:
+        results.check("lint --json: a missing list gives a document with the error", rc == 2 and
+                      "cannot open missing.list" in document["error"] and document["file"] == "missing.list" and
+                      "cannot open missing.list" in err.decode(), out.decode())
+
+    # SARIF 2.1.0: one result per finding with its rule, level and line.
+    rc, out, err = tool.run(["lint", EVERY_FINDING_NAME, "--format=sarif"], cwd=work)
+    sarif = parse_json(results, "lint --format sarif", out)
+    rc_text, text, _ = tool.run(["lint", EVERY_FINDING_NAME], cwd=work)
+    findings, _ = parse_report(text.decode("utf-8"), EVERY_FINDING_NAME)
+    if sarif is not None:
+        run = sarif["runs"][0]
+        rules = [rule["id"] for rule in run["tool"]["driver"]["rules"]]
+        got = [(r["locations"][0]["physicalLocation"].get("region", {}).get("startLine", 0), r["level"], r["ruleId"],
+                r["message"]["text"]) for r in run["results"]]
+        results.check("lint --format sarif: version, tool and one result per finding",
+                      rc == 1 and sarif["version"] == "2.1.0" and "sarif-2.1.0" in sarif["$schema"] and
+                      run["tool"]["driver"]["name"] == "tavixlist" and got == findings and
+                      sorted(set(rules)) == rules == sorted(set(f[2] for f in findings)) and
+                      all(rules[r["ruleIndex"]] == r["ruleId"] for r in run["results"]) and
+                      all(r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"] == EVERY_FINDING_NAME
+                          for r in run["results"]),
+                      f"exit status {rc}\n" + "\n".join(f"{g}\n{e}" for g, e in zip_longest(got, findings)
+                                                        if g != e)[:3000])
+    for arguments, message in ((["--format", "yaml"], 'bad format "yaml"'),
+                               (["--json", "--format", "json"], "--json and --format")):
+        outcome = tool.run(["lint", "warn.list"] + arguments, cwd=work)
+        results.expect_run("lint " + " ".join(arguments), outcome, 2, err=[message, "usage: tavixlist lint"])
+
+    # A failed write is an error, never a silent success.
+    for arguments in (["lint", "--json", "warn.list"], ["lint", "warn.list"], ["encode", "1.2.3.4"], ["--help"]):
+        outcome = tool.run(arguments, cwd=work, stdout_path="/dev/full")
+        results.expect_run(" ".join(arguments) + " > /dev/full", outcome, 2, err=["cannot write"])
 
 
 def zip_longest(a, b):
@@ -532,7 +679,8 @@ def write_expected(tool, work):
     return 0
 
 
-GROUPS = {"check": run_check, "version": run_version, "encode": run_encode, "usage": run_usage, "lint": run_lint}
+GROUPS = {"check": run_check, "version": run_version, "encode": run_encode, "usage": run_usage, "lint": run_lint,
+          "output": run_output}
 
 
 def main():

@@ -1,7 +1,7 @@
 #include "lint/key_spelling.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "list/list_names.h"
 #include "text/ascii_text.h"
@@ -10,9 +10,11 @@ namespace tavixlist {
 namespace {
 
 constexpr std::string_view kKnownKeys[] = {tavix::kExeNameKey, tavix::kMinVersionKey, tavix::kMaxVersionKey};
+constexpr std::string_view kFoldedKeys[] = {"exename", "minversion", "maxversion"};
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // Longer keys are no slip of typing of the list's keys, and are not looked at.
 constexpr size_t kLongestLookedAt = 32;
+constexpr size_t kShortestLookedAt = 4;  // "MinV"
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -20,7 +22,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 // two neighbours swapped, each one edit.
 size_t EditDistance(std::string_view a, std::string_view b) {
     const size_t columns = b.size() + 1;
-    std::vector<size_t> rows(3 * columns);
+    std::array<size_t, 3 * (kLongestLookedAt + 1)> rows{};
+    if (columns > kLongestLookedAt + 1) return columns;
     size_t *before = rows.data(), *previous = before + columns, *current = previous + columns;
     for (size_t j = 0; j < columns; ++j) previous[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
@@ -61,7 +64,8 @@ std::optional<KeyMisspelling> MisspeltKey(std::string_view key) {
     for (const std::string_view known : kKnownKeys) {
         if (key == known) return std::nullopt;
     }
-    if (key.size() > kLongestLookedAt) return std::nullopt;
+    // Too short or too long to be a slip of typing of any of them.
+    if (key.size() > kLongestLookedAt || key.size() < kShortestLookedAt) return std::nullopt;
 
     std::string how;
     std::string_view rest = key;
@@ -85,9 +89,8 @@ std::optional<KeyMisspelling> MisspeltKey(std::string_view key) {
         }
         folded += LowerAscii(c);
     }
-    for (const std::string_view known : kKnownKeys) {
-        std::string known_folded;
-        for (const char c : known) known_folded += LowerAscii(c);
+    for (size_t k = 0; k < std::size(kKnownKeys); ++k) {
+        const std::string_view known = kKnownKeys[k], known_folded = kFoldedKeys[k];
         bool close = folded == known_folded;
         if (close) {
             // Letter case counts only when the letters themselves agree.
@@ -99,10 +102,12 @@ std::optional<KeyMisspelling> MisspeltKey(std::string_view key) {
             if (blank_around) Join(how, "white space around it");
             if (blank_inside) Join(how, "white space in it");
             if (underscore) Join(how, "an underscore in it");
-        } else if (EditDistance(folded, known_folded) <= 2 ||
-                   (known != tavix::kExeNameKey && IsBoundKeyForm(folded, known_folded.substr(0, 3)))) {
+        } else if (EditDistance(folded, known_folded) <= 2) {
             close = true;
             Join(how, "misspelt");
+        } else if (known != tavix::kExeNameKey && IsBoundKeyForm(folded, known_folded.substr(0, 3))) {
+            close = true;
+            Join(how, "shortened or spelt out");
         }
         if (close) return KeyMisspelling{known, how};
     }

@@ -9,6 +9,7 @@
 #include "base/owned.h"
 #include "check/version_text.h"
 #include "lint/bound_text.h"
+#include "lint/key_spelling.h"
 #include "list/entry.h"
 #include "list/list_names.h"
 #include "text/ascii_text.h"
@@ -18,47 +19,80 @@
 
 namespace tavixlist {
 
-// The findings of one line, each with the line's number and text. Past a
-// few, the rest are only counted: a line that repeats a key thousands of
-// times must not cost thousands of copies of itself.
+Finding MakeFinding(size_t line, Severity severity, const char *rule, std::string message, std::string_view text) {
+    return Finding{line, severity, rule, std::move(message), std::string(Excerpt(text)), text.size()};
+}
+
+// The findings of one line, each with the line's number and an excerpt of
+// its text. Past a few, the rest are only counted, errors shown before
+// warnings so that no error is hidden behind warnings: a line that repeats a
+// key thousands of times must not cost thousands of findings.
 class LineReport {
 public:
     static constexpr size_t kShown = 16;
 
-    LineReport(size_t number, std::string_view text, Findings &findings)
-        : number_(number), text_(text), findings_(findings) {}
+    LineReport(size_t number, std::string_view text, bool show_all, Findings &findings)
+        : number_(number), text_(text), show_all_(show_all), findings_(findings) {}
 
-    void Add(Severity severity, const char *rule, std::string message) {
-        if (shown_ == kShown) {
-            ++more_;
-            if (severity == Severity::kError) more_severity_ = Severity::kError;
-            return;
-        }
-        ++shown_;
-        findings_.push_back(Finding{number_, severity, rule, std::move(message), std::string(text_)});
+    // Whether a finding of `severity` would be kept; one that would not is
+    // counted here, so that its message need not be made at all.
+    bool Keeps(Severity severity) {
+        if (show_all_ || (severity == Severity::kError ? errors_ : warnings_).size() < kShown) return true;
+        ++(severity == Severity::kError ? hidden_errors_ : hidden_warnings_);
+        return false;
     }
 
-    // One last finding for those only counted, as severe as the worst of them.
+    void Add(Severity severity, const char *rule, std::string message) {
+        Findings &kept = severity == Severity::kError ? errors_ : warnings_;
+        if (!show_all_ && kept.size() == kShown) {
+            ++(severity == Severity::kError ? hidden_errors_ : hidden_warnings_);
+            return;
+        }
+        kept.push_back(MakeFinding(number_, severity, rule, std::move(message), text_));
+    }
+
+    // The line's findings, errors first; past kShown, one finding that counts
+    // the rest, as severe as the worst of them.
     void Finish() {
-        if (more_ == 0) return;
-        findings_.push_back(Finding{number_, more_severity_, "more-findings",
-                                    std::to_string(more_) + " more findings in this line are not shown",
-                                    std::string(text_)});
+        size_t shown = 0;
+        for (Findings *kept : {&errors_, &warnings_}) {
+            for (Finding &finding : *kept) {
+                if (!show_all_ && shown == kShown) {
+                    ++(finding.severity == Severity::kError ? hidden_errors_ : hidden_warnings_);
+                    continue;
+                }
+                ++shown;
+                findings_.push_back(std::move(finding));
+            }
+        }
+        const size_t hidden = hidden_errors_ + hidden_warnings_;
+        if (hidden == 0) return;
+        Finding more = MakeFinding(number_, hidden_errors_ > 0 ? Severity::kError : Severity::kWarning,
+                                   "more-findings",
+                                   std::to_string(hidden) + " more findings in this line are not shown (" +
+                                       std::to_string(hidden_errors_) + (hidden_errors_ == 1 ? " error, " : " errors, ") +
+                                       std::to_string(hidden_warnings_) +
+                                       (hidden_warnings_ == 1 ? " warning" : " warnings") + "); --all shows them",
+                                   text_);
+        more.hidden_errors = hidden_errors_;
+        more.hidden_warnings = hidden_warnings_;
+        findings_.push_back(std::move(more));
     }
 
 private:
     size_t number_;
     std::string_view text_;
+    bool show_all_;
     Findings &findings_;
-    size_t shown_ = 0;
-    size_t more_ = 0;
-    Severity more_severity_ = Severity::kWarning;
+    Findings errors_;
+    Findings warnings_;
+    size_t hidden_errors_ = 0;
+    size_t hidden_warnings_ = 0;
 };
 
 namespace {
 
 constexpr std::string_view kKnownKeys[] = {tavix::kExeNameKey, tavix::kMinVersionKey, tavix::kMaxVersionKey};
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 using tavix::IsSpace;
 
@@ -74,23 +108,13 @@ std::string Described(uint64_t version) { return PackedHex(version) + " (" + Dot
 
 
 // A key that is meant to be one of the list's own keys but is not spelt
-// exactly so: the library ignores it.
+// exactly so: the library ignores it, and the name or bound with it.
 void CheckKeySpelling(std::string_view key, LineReport &report) {
-    std::string_view core = key;
-    std::string how;
-    if (core.starts_with(kUtf8Mark)) {
-        core.remove_prefix(kUtf8Mark.size());
-        how = "a byte-order mark before it";
-    }
-    const std::string_view trimmed = Trimmed(core);
-    if (trimmed.size() != core.size()) how += std::string(how.empty() ? "" : ", ") + "white space around it";
-    for (const std::string_view known : kKnownKeys) {
-        if (key == known || !EqualIgnoringAsciiCase(trimmed, known)) continue;
-        if (trimmed != known) how += std::string(how.empty() ? "" : ", ") + "letter case counts";
-        report.Add(Severity::kError, "key-spelling",
-                   "key " + Quoted(key) + " is not " + Name(known) + " (" + how + "): the library ignores it");
-        return;
-    }
+    const std::optional<KeyMisspelling> misspelt = MisspeltKey(key);
+    if (!misspelt) return;
+    report.Add(Severity::kError, "key-spelling",
+               "key " + QuotedExcerpt(key) + " is not " + Name(misspelt->meant) + " (" + misspelt->how +
+                   "): the library ignores it");
 }
 
 // Whether two values of one key say different things to the check.
@@ -110,9 +134,10 @@ void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
         const char *first = entry.values[where->second];
         const bool known = std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
         const bool matters = known && ValuesDiffer(key, first, entry.values[i]);
+        if (!report.Keeps(matters ? Severity::kError : Severity::kWarning)) continue;
         report.Add(matters ? Severity::kError : Severity::kWarning, "repeated-key",
-                   "key " + Quoted(key) + " stands again: only its first value " + Quoted(first) + " counts, " +
-                       Quoted(entry.values[i]) + " is ignored");
+                   "key " + QuotedExcerpt(key) + " stands again: only its first value " + QuotedExcerpt(first) + " counts, " +
+                       QuotedExcerpt(entry.values[i]) + " is ignored");
     }
 }
 
@@ -124,14 +149,14 @@ void CheckExeNameValue(std::string_view name, LineReport &report) {
     }
     if (IsSpace(name.front()) || IsSpace(name.back())) {
         report.Add(Severity::kError, "exename-spaces",
-                   "white space around the \"ExeName\" value " + Quoted(name) + ": it never matches the file name " +
-                       Quoted(Trimmed(name)));
+                   "white space around the \"ExeName\" value " + QuotedExcerpt(name) + ": it never matches the file name " +
+                       QuotedExcerpt(Trimmed(name)));
     }
     for (std::string_view rest = name; !rest.empty();) {
         const Utf8Char c = NextUtf8Char(rest);
         if (!c.valid) {
             report.Add(Severity::kError, "exename-encoding",
-                       "the \"ExeName\" value " + Quoted(name) +
+                       "the \"ExeName\" value " + QuotedExcerpt(name) +
                            " is not UTF-8: the check compares it with the name in UTF-8, so it never matches "
                            "(was the list saved in another encoding?)");
             break;
@@ -141,16 +166,71 @@ void CheckExeNameValue(std::string_view name, LineReport &report) {
     const size_t backslash = name.rfind('\\');
     if (backslash != std::string_view::npos) {
         report.Add(Severity::kError, "exename-backslash",
-                   "backslash in the \"ExeName\" value " + Quoted(name) +
+                   "backslash in the \"ExeName\" value " + QuotedExcerpt(name) +
                        ": a file name is what follows the last backslash of a path, so it never matches; write " +
-                       Quoted(name.substr(backslash + 1)));
+                       QuotedExcerpt(name.substr(backslash + 1)));
     }
+    const size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos) {
+        report.Add(Severity::kError, "exename-slash",
+                   "forward slash in the \"ExeName\" value " + QuotedExcerpt(name) +
+                       ": the library takes the file name after the last backslash only, so this matches only a "
+                       "path given with forward slashes and no backslash; write " +
+                       QuotedExcerpt(name.substr(slash + 1)));
+    }
+    // White space at the ends is told above; anything else that no file name
+    // on Windows can hold is told here.
+    const std::string_view inner = Trimmed(name);
+    const size_t forbidden = std::find_if(inner.begin(), inner.end(), [](char c) {
+                                 return static_cast<unsigned char>(c) < 0x20 ||
+                                        std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+                             }) - inner.begin();
+    if (forbidden < inner.size()) {
+        report.Add(Severity::kError, "exename-character",
+                   "the \"ExeName\" value " + QuotedExcerpt(name) + " holds " +
+                       QuotedExcerpt(inner.substr(forbidden, 1)) +
+                       ", which Windows forbids in file names (< > : \" | ? * and control bytes): it never matches");
+    }
+    if (name.back() == '.') {
+        report.Add(Severity::kError, "exename-dot",
+                   "the \"ExeName\" value " + QuotedExcerpt(name) +
+                       " ends in a dot, which Windows drops from file names: no file has this name, so it never "
+                       "matches");
+    }
+}
+
+uint64_t SumOfParts(uint64_t version) {
+    return (version >> 48 & 0xFFFF) + (version >> 32 & 0xFFFF) + (version >> 16 & 0xFFFF) + (version & 0xFFFF);
+}
+
+// The 16-digit bound that a bound of another number of digits most likely
+// meant: its digits as the major part (up to 4 digits), padded with zeros on
+// the right, cut to the first 16, or read as they stand, whichever gives the
+// smallest parts. Version parts are small numbers; a reading that shifts
+// them into the wrong places makes them large.
+uint64_t ProbablyMeant(const BoundText &bound) {
+    const uint64_t read = bound.value;
+    std::vector<uint64_t> candidates;
+    if (bound.digits < 16) {
+        if (bound.digits <= 4) candidates.push_back(read << 48);
+        candidates.push_back(read << (4 * (16 - bound.digits)));
+    } else {
+        uint64_t first = 0;
+        for (size_t i = 0; i < 16; ++i) first = first << 4 | static_cast<uint64_t>(tavix::HexDigit(bound.read[i]));
+        candidates.push_back(first);
+    }
+    candidates.push_back(read);
+    uint64_t best = candidates.front();
+    for (const uint64_t candidate : candidates) {
+        if (SumOfParts(candidate) < SumOfParts(best)) best = candidate;
+    }
+    return best;
 }
 
 // How the library reads one bound, and what in its text it does not read.
 void CheckBound(std::string_view key, std::string_view text, LineReport &report) {
     const BoundText bound = ReadBoundText(text);
-    const std::string what = "the " + Name(key) + " bound " + Quoted(text);
+    const std::string what = "the " + Name(key) + " bound " + QuotedExcerpt(text);
     if (bound.digits == 0) {
         report.Add(Severity::kError, "bound-unreadable",
                    what + " holds no hexadecimal number: it reads as 0, " +
@@ -167,25 +247,75 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
         report.Add(Severity::kError, "bound-sign",
                    what + " has a minus sign: it reads as " + Described(bound.value));
     }
+    if (bound.significant_digits <= 16 && !bound.negative && bound.digits != 16 &&
+        (bound.ignored.empty() || OnlyWhiteSpace(bound.ignored))) {
+        const uint64_t meant = ProbablyMeant(bound);
+        report.Add(Severity::kWarning, "bound-digits",
+                   what + " has " + std::to_string(bound.digits) + (bound.digits == 1 ? " digit" : " digits") +
+                       ", not 16: it reads as " + DottedVersion(bound.value) +
+                       (meant == bound.value ? "; write all 16 digits, " + PackedHex(meant) + ", to say so"
+                                             : "; " + PackedHex(meant) + " (" + DottedVersion(meant) +
+                                                   ") was probably meant"));
+    }
     if (bound.ignored.empty()) return;
     if (const std::optional<uint64_t> dotted = ParseDottedVersion(Trimmed(text))) {
         report.Add(Severity::kError, "bound-trailing",
-                   what + " is written with dots: the library reads only " + Quoted(bound.read) + ", as " +
+                   what + " is written with dots: the library reads only " + QuotedExcerpt(bound.read) + ", as " +
                        Described(bound.value) + "; write " + PackedHex(*dotted));
     } else if (OnlyWhiteSpace(bound.ignored)) {
         report.Add(Severity::kWarning, "bound-trailing",
                    "white space after the digits of " + what + ": it is ignored");
     } else {
         report.Add(Severity::kError, "bound-trailing",
-                   "characters after the digits of " + what + ": the library ignores " + Quoted(bound.ignored) +
+                   "characters after the digits of " + what + ": the library ignores " + QuotedExcerpt(bound.ignored) +
                        " and reads " + Described(bound.value));
     }
+}
+
+// Line ends of a bare CR: the library sees no line end at all, so several
+// lines that were meant are one line to it. The one finding for that line
+// says which of the meant entries are lost.
+bool CheckBareCrLines(std::string_view text, const BlacklistEntry *whole, LineReport &report) {
+    std::vector<std::string_view> meant;
+    for (size_t begin = 0; begin <= text.size();) {
+        const size_t cr = std::min(text.find('\r', begin), text.size());
+        if (cr > begin) meant.push_back(text.substr(begin, cr - begin));
+        begin = cr + 1;
+    }
+    const auto is_line = [](std::string_view part) { return part.find(tavix::kSeparator) != std::string_view::npos; };
+    if (std::count_if(meant.begin(), meant.end(), is_line) < 2) return false;
+
+    // The one name the library finds this line by, when it is one of the
+    // meant names; every other meant entry is lost.
+    const char *found = whole != nullptr ? tavix::FindValue(whole, tavix::kExeNameKey) : nullptr;
+    bool found_meant = false;
+    std::string lost;
+    size_t lost_count = 0;
+    for (const std::string_view part : meant) {
+        const std::string copy(part);
+        const tavix::OwnedEntry entry(tavix::ParseEntry(copy.c_str()));
+        const char *name = entry ? tavix::FindValue(entry.get(), tavix::kExeNameKey) : nullptr;
+        if (name == nullptr) continue;
+        if (!found_meant && found != nullptr && std::string_view(found) == name) {
+            found_meant = true;
+            continue;
+        }
+        if (++lost_count <= 5) lost += (lost.empty() ? "" : ", ") + QuotedExcerpt(name);
+    }
+    if (lost_count > 5) lost += " and " + std::to_string(lost_count - 5) + " more";
+    std::string message = "the lines end in a bare carriage return (0x0D) without a line feed: the library sees no "
+                          "line end and reads " + std::to_string(meant.size()) + " lines as this one line";
+    if (found_meant) message += ", which it finds only by the \"ExeName\" " + QuotedExcerpt(found);
+    message += lost_count > 0 ? "; the entries for " + lost + " are lost" : std::string("; their entries are lost");
+    message += " (save the list with CR LF or LF line ends)";
+    report.Add(Severity::kError, "bare-cr-lines", std::move(message));
+    return true;
 }
 
 }  // namespace
 
 void LineRules::Check(size_t number, std::string_view text, bool has_nul, Findings &findings) {
-    LineReport report(number, text, findings);
+    LineReport report(number, text, show_all_, findings);
     CheckLine(number, text, has_nul, report);
     report.Finish();
 }
@@ -196,13 +326,13 @@ void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, Li
                    "NUL byte in the line: the library reads the line only up to it and ignores the rest");
     }
     if (text.empty()) return;  // an empty line is skipped, as it should be
+    const std::string line(text);
+    tavix::OwnedEntry entry(tavix::ParseEntry(line.c_str()));
     if (text.find('\r') != std::string_view::npos) {
+        if (CheckBareCrLines(text, entry.get(), report)) return;
         report.Add(Severity::kWarning, "stray-cr",
                    "carriage return not before a line feed: it does not end the line and stays part of its field");
     }
-
-    const std::string line(text);
-    tavix::OwnedEntry entry(tavix::ParseEntry(line.c_str()));
     if (!entry) {
         const size_t fields = static_cast<size_t>(std::count(text.begin(), text.end(), tavix::kSeparator)) + 1;
         if (fields % 2 == 0) throw std::bad_alloc();  // an even count is an entry unless memory ran out
@@ -236,9 +366,21 @@ void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, Li
             const bool same = first->second.bounds == bounds;
             report.Add(same ? Severity::kWarning : Severity::kError, "shadowed",
                        "shadowed by line " + std::to_string(first->second.number) +
-                           ", which has the same \"ExeName\" " + Quoted(name) + ": the check never reads this line" +
+                           ", which has the same \"ExeName\" " + QuotedExcerpt(name) + ": the check never reads this line" +
                            (same ? std::string(" (a duplicate: its bounds read the same)")
                                  : std::string(", and its bounds differ")));
+        } else {
+            std::string folded(name);
+            for (char &c : folded) c = LowerAscii(c);
+            const auto [other, new_name] = folded_names_.try_emplace(std::move(folded), number);
+            if (!new_name) {
+                const size_t other_line = other->second;
+                report.Add(Severity::kWarning, "name-case",
+                           "the \"ExeName\" " + QuotedExcerpt(name) + " differs from the one of line " +
+                               std::to_string(other_line) +
+                               " only in letter case: the library matches names byte for byte, so a host that "
+                               "gives the path in another case finds another line, or none");
+            }
         }
     }
 

@@ -18,6 +18,9 @@ class LineReport;
 
 class LineRules {
 public:
+    // `show_all`: every finding of a line, not only the first 16.
+    explicit LineRules(bool show_all = false) : show_all_(show_all) {}
+
     // `text` is the line as the library reads it (up to its first NUL byte, no
     // line end); `has_nul` tells whether a NUL byte cut it there. Lines must
     // come in order: a line is compared with the lines before it.
@@ -35,8 +38,11 @@ private:
         size_t number;
         Bounds bounds;
     };
+    bool show_all_;
     // The first line for each "ExeName" value: the only one the check reads.
     std::unordered_map<std::string, FirstLine> first_lines_;
+    // The first line for each "ExeName" value in lower case.
+    std::unordered_map<std::string, size_t> folded_names_;
 };
 
 }  // namespace tavixlist

@@ -1,14 +1,17 @@
-// tavixlist lint FILE [--json]
+// tavixlist lint FILE [--json | --format text|json|sarif] [--strict] [--all]
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "platform/file_open.h"
 #include "lint/lint_report.h"
+#include "platform/file_open.h"
 #include "platform/output.h"
+#include "text/text_display.h"
 
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--json", false}};
+constexpr KnownOption kOptions[] = {{"--json", false}, {"--format", true}, {"--strict", false}, {"--all", false}};
+
+enum class Format { kText, kJson, kSarif };
 
 }  // namespace
 
@@ -18,18 +21,46 @@ int RunLint(std::span<const Argument> arguments) {
     if (!parsed) return status;
     std::string error;
     if (parsed->positional.empty()) return UsageError("lint", "no list FILE given");
-    if (parsed->positional.size() > 1) return UsageError("lint", "one list FILE at a time");
+    if (parsed->positional.size() > 1) {
+        return UsageError("lint", "one list FILE at a time: " + Quoted(parsed->positional[1].text) + " is one too many");
+    }
+    Format format = parsed->Has("--json") ? Format::kJson : Format::kText;
+    if (const Argument *given = parsed->Find("--format")) {
+        if (parsed->Has("--json")) return UsageError("lint", "--json and --format: give one of them");
+        if (given->text == "text") {
+            format = Format::kText;
+        } else if (given->text == "json") {
+            format = Format::kJson;
+        } else if (given->text == "sarif") {
+            format = Format::kSarif;
+        } else {
+            return UsageError("lint", "bad format " + Quoted(given->text) + ": give text, json or sarif");
+        }
+    }
     const Argument &file = parsed->positional[0];
 
-    std::FILE *raw = OpenForReading(file.native, error);
-    if (raw == nullptr) return Trouble("lint", "cannot open " + file.text + ": " + error);
+    // A pipeline that parses standard output gets a document there also when
+    // the list cannot be read.
+    const auto cannot = [&](const std::string &message) {
+        if (format == Format::kJson) WriteOut(LintErrorJson(file.text, message));
+        return Trouble("lint", message);
+    };
+    std::FILE *raw = OpenRegularFileForReading(file.native, error);
+    if (raw == nullptr) return cannot("cannot open " + file.text + ": " + error);
     LintResult result;
-    const bool read = LintList(raw, result, error);
+    LintOptions options;
+    options.show_all = parsed->Has("--all");
+    const bool read = LintList(raw, result, error, options);
     std::fclose(raw);
-    if (!read) return Trouble("lint", "cannot read " + file.text + ": " + error);
+    if (!read) return cannot("cannot read " + file.text + ": " + error);
 
-    WriteOut(parsed->Has("--json") ? LintReportJson(file.text, result) : LintReportText(file.text, result));
-    return result.errors > 0 ? kExitNo : kExitYes;
+    switch (format) {
+        case Format::kText: WriteOut(LintReportText(file.text, result)); break;
+        case Format::kJson: WriteOut(LintReportJson(file.text, result)); break;
+        case Format::kSarif: WriteOut(LintReportSarif(file.text, result)); break;
+    }
+    if (result.errors > 0) return kExitNo;
+    return parsed->Has("--strict") && result.warnings > 0 ? kExitNo : kExitYes;
 }
 
 }  // namespace tavixlist

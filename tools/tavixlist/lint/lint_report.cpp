@@ -1,6 +1,9 @@
 #include "lint/lint_report.h"
 
+#include <map>
+
 #include "text/json_writer.h"
+#include "version/tool_identity.h"
 
 namespace tavixlist {
 namespace {
@@ -21,13 +24,55 @@ std::string Hex(std::string_view bytes) {
     return hex;
 }
 
+void BeginDocument(JsonWriter &json, std::string_view file) {
+    json.BeginObject();
+    json.Key("schema_version");
+    json.Number(kJsonSchemaVersion);
+    json.Key("tool");
+    json.BeginObject();
+    json.Key("name");
+    json.String(kToolName);
+    json.Key("version");
+    json.String(kToolVersion);
+    json.EndObject();
+    json.Key("file");
+    json.String(file);
+}
+
+// The list's path as a URI reference: forward slashes, a drive path as a
+// file URI, and every byte outside the plain ones percent-encoded.
+std::string FileUri(std::string_view file) {
+    std::string path(file);
+    for (char &c : path) {
+        if (c == '\\') c = '/';
+    }
+    const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '/';
+    std::string uri = drive ? "file:///" : "";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || std::string_view("-._~/").find(path[i]) != std::string_view::npos ||
+                           (drive && i == 1);
+        if (plain) {
+            uri += path[i];
+        } else {
+            uri += '%';
+            uri += kDigits[byte >> 4];
+            uri += kDigits[byte & 0xF];
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 std::string LintReportText(std::string_view file, const LintResult &result) {
     std::string out;
     for (const Finding &finding : result.findings) {
-        out.append(file).append(":").append(std::to_string(finding.line)).append(": ");
-        out.append(SeverityName(finding.severity)).append(": ").append(finding.message);
+        out.append(file).append(":");
+        if (finding.line > 0) out.append(std::to_string(finding.line)).append(":");
+        out.append(" ").append(SeverityName(finding.severity)).append(": ").append(finding.message);
         out.append(" [").append(finding.rule).append("]\n");
     }
     out.append(file).append(": ");
@@ -43,9 +88,7 @@ std::string LintReportText(std::string_view file, const LintResult &result) {
 
 std::string LintReportJson(std::string_view file, const LintResult &result) {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("file");
-    json.String(file);
+    BeginDocument(json, file);
     json.Key("lines");
     json.Number(result.lines);
     json.Key("errors");
@@ -68,8 +111,101 @@ std::string LintReportJson(std::string_view file, const LintResult &result) {
         json.String(finding.text);
         json.Key("text_hex");
         json.String(Hex(finding.text));
+        json.Key("length");
+        json.Number(finding.length);
+        json.Key("truncated");
+        json.Bool(finding.text.size() < finding.length);
         json.EndObject();
     }
+    json.EndArray();
+    json.EndObject();
+    return json.Finish();
+}
+
+std::string LintErrorJson(std::string_view file, std::string_view error) {
+    JsonWriter json;
+    BeginDocument(json, file);
+    json.Key("error");
+    json.String(error);
+    json.EndObject();
+    return json.Finish();
+}
+
+std::string LintReportSarif(std::string_view file, const LintResult &result) {
+    // The rules that the results name, each once, in the order of their names.
+    std::map<std::string, size_t> rules;
+    for (const Finding &finding : result.findings) rules.emplace(finding.rule, 0);
+    size_t index = 0;
+    for (auto &rule : rules) rule.second = index++;
+
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("$schema");
+    json.String("https://json.schemastore.org/sarif-2.1.0.json");
+    json.Key("version");
+    json.String("2.1.0");
+    json.Key("runs");
+    json.BeginArray();
+    json.BeginObject();
+    json.Key("tool");
+    json.BeginObject();
+    json.Key("driver");
+    json.BeginObject();
+    json.Key("name");
+    json.String(kToolName);
+    json.Key("version");
+    json.String(kToolVersion);
+    json.Key("rules");
+    json.BeginArray();
+    for (const auto &rule : rules) {
+        json.BeginObject();
+        json.Key("id");
+        json.String(rule.first);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.EndObject();
+    json.Key("results");
+    json.BeginArray();
+    const std::string uri = FileUri(file);
+    for (const Finding &finding : result.findings) {
+        json.BeginObject();
+        json.Key("ruleId");
+        json.String(finding.rule);
+        json.Key("ruleIndex");
+        json.Number(rules[finding.rule]);
+        json.Key("level");
+        json.String(SeverityName(finding.severity));
+        json.Key("message");
+        json.BeginObject();
+        json.Key("text");
+        json.String(finding.message);
+        json.EndObject();
+        json.Key("locations");
+        json.BeginArray();
+        json.BeginObject();
+        json.Key("physicalLocation");
+        json.BeginObject();
+        json.Key("artifactLocation");
+        json.BeginObject();
+        json.Key("uri");
+        json.String(uri);
+        json.EndObject();
+        if (finding.line > 0) {
+            json.Key("region");
+            json.BeginObject();
+            json.Key("startLine");
+            json.Number(finding.line);
+            json.EndObject();
+        }
+        json.EndObject();
+        json.EndObject();
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
     json.EndArray();
     json.EndObject();
     return json.Finish();

@@ -1,6 +1,8 @@
 #include "lint/list_lint.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -12,17 +14,47 @@
 namespace tavixlist {
 namespace {
 
+constexpr uint64_t kLargestList = (uint64_t{1} << 31) - 1;
+
+// The first bytes of the file, read before the lines; the file goes back to
+// its start.
+bool PeekStart(std::FILE *raw, std::string &start) {
+    char bytes[4];
+    const size_t got = std::fread(bytes, 1, sizeof bytes, raw);
+    if (std::ferror(raw) || std::fseek(raw, 0, SEEK_SET) != 0) return false;
+    start.assign(bytes, got);
+    return true;
+}
+
+bool FileSize(std::FILE *raw, uint64_t &size) {
+#ifdef _WIN32
+    if (_fseeki64(raw, 0, SEEK_END) != 0) return false;
+    const int64_t end = _ftelli64(raw);
+#else
+    if (fseeko(raw, 0, SEEK_END) != 0) return false;
+    const int64_t end = ftello(raw);
+#endif
+    if (end < 0 || std::fseek(raw, 0, SEEK_SET) != 0) return false;
+    size = static_cast<uint64_t>(end);
+    return true;
+}
+
+// UTF-16 shows as a byte-order mark or, without one, as a NUL byte beside
+// each ASCII byte.
+bool LooksLikeUtf16(std::string_view start) {
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
+    if (start.size() < 4) return false;
+    const auto nul = [&](size_t i) { return start[i] == '\0'; };
+    return (!nul(0) && nul(1) && !nul(2) && nul(3)) || (nul(0) && !nul(1) && nul(2) && !nul(3));
+}
+
 void CheckStart(std::string_view start, std::string_view first_line, Findings &findings) {
     if (start.starts_with("\xEF\xBB\xBF")) {
-        findings.push_back({1, Severity::kError, "byte-order-mark",
-                            "UTF-8 byte-order mark at the start: the library reads its three bytes as part of the "
-                            "first key, so the first line is never found by \"ExeName\"; save the list without it",
-                            std::string(first_line)});
-    } else if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
-        findings.push_back({1, Severity::kError, "byte-order-mark",
-                            "UTF-16 byte-order mark at the start: the library reads the list as bytes, not as UTF-16; "
-                            "save it as UTF-8 without a byte-order mark",
-                            std::string(first_line)});
+        findings.push_back(MakeFinding(
+            1, Severity::kError, "byte-order-mark",
+            "UTF-8 byte-order mark at the start: the library reads its three bytes as part of the first key, so the "
+            "first line is never found by \"ExeName\"; save the list without it",
+            first_line));
     }
 }
 
@@ -41,22 +73,52 @@ bool CheckEndMark(TextModeSource &source, std::string_view line_text, Findings &
     message += hides_text ? ", " + std::to_string(ignored.lines_with_text) +
                                 (ignored.lines_with_text == 1 ? " line" : " lines") + " with text among them"
                           : " (blank)";
-    findings.push_back({source.EndMarkLine(), hides_text ? Severity::kError : Severity::kWarning, "end-mark",
-                        std::move(message), std::string(line_text)});
+    findings.push_back(MakeFinding(source.EndMarkLine(), hides_text ? Severity::kError : Severity::kWarning,
+                                   "end-mark", std::move(message), line_text));
     return true;
 }
 
 }  // namespace
 
-bool LintList(std::FILE *raw, LintResult &result, std::string &failure) {
+bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const LintOptions &options) {
     result = LintResult{};
+    uint64_t size = 0;
+    std::string start;
+    if (!FileSize(raw, size) || !PeekStart(raw, start)) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    if (size > kLargestList) {
+        // The library's positions and lengths are signed 32-bit numbers.
+        result.findings.push_back(MakeFinding(
+            0, Severity::kError, "list-too-large",
+            "the list holds " + std::to_string(size) +
+                " bytes, 2 GiB or more: the library's positions in the file are signed 32-bit numbers, so it cannot "
+                "read it as a list; it is not read further here",
+            ""));
+        result.errors = 1;
+        return true;
+    }
+    const bool utf16 = LooksLikeUtf16(start);
+    if (utf16) {
+        result.findings.push_back(MakeFinding(
+            0, Severity::kError, "utf-16",
+            std::string("the list is UTF-16") + (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")
+                                                     ? " (with a byte-order mark)"
+                                                     : " (without a byte-order mark)") +
+                ": the library reads bytes, so every other byte is a NUL that ends its line, and no line is found; "
+                "save it as UTF-8 without a byte-order mark",
+            ""));
+    }
+
     TextModeSource source(raw);
     tavix::ListReader reader(&source, TextModeSource::Read);
     if (!reader.ok()) throw std::bad_alloc();
 
-    LineRules rules;
+    LineRules rules(options.show_all);
     size_t next_nul = 0;
     bool end_mark_seen = false;
+    bool any_text = false;
     bool ok = true;
     for (;;) {
         tavix::ByteView line{};
@@ -72,12 +134,15 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure) {
         }
         const size_t number = ++result.lines;
         const std::string_view text(line.data, line.size);
-        if (number == 1) CheckStart(source.Start(), text, result.findings);
         // The source has delivered every byte of this line, so it knows its NULs.
         const auto &nul_lines = source.LinesWithNul();
         const bool has_nul = next_nul < nul_lines.size() && nul_lines[next_nul] == number;
         if (has_nul) ++next_nul;
-        rules.Check(number, text, has_nul, result.findings);
+        any_text = any_text || !text.empty() || has_nul;
+        if (!utf16) {
+            if (number == 1) CheckStart(start, text, result.findings);
+            rules.Check(number, text, has_nul, result.findings);
+        }
         if (source.StoppedAtEndMark() && source.EndMarkLine() == number) {
             end_mark_seen = true;
             if (!CheckEndMark(source, text, result.findings, failure)) {
@@ -87,12 +152,35 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure) {
         }
     }
     if (!ok) return false;
-    // A 0x1A at the start of a line: the reader gives no line for it.
+    // A 0x1A at the start of a line: the reader gives no line for it, but
+    // the line it stands on is counted, so that its finding lies in the count.
     if (source.StoppedAtEndMark() && !end_mark_seen) {
+        result.lines = std::max(result.lines, source.EndMarkLine());
         if (!CheckEndMark(source, "", result.findings, failure)) return false;
     }
+    if (!any_text && !utf16) {
+        result.findings.push_back(MakeFinding(
+            0, Severity::kWarning, "empty-list",
+            "the list has no entries (" + std::string(result.lines == 0 ? "no bytes" : "only empty lines") +
+                "): the library finds no line for any application, so every application is compatible",
+            ""));
+    }
+    // Within a line, errors come first and the count of those not shown
+    // last; the list as a whole comes before its lines.
+    const auto rank = [](const Finding &finding) {
+        return finding.rule == "more-findings" ? 2 : finding.severity == Severity::kError ? 0 : 1;
+    };
+    std::stable_sort(result.findings.begin(), result.findings.end(), [&](const Finding &a, const Finding &b) {
+        if (a.line != b.line) return a.line < b.line;
+        return rank(a) < rank(b);
+    });
     for (const Finding &finding : result.findings) {
-        ++(finding.severity == Severity::kError ? result.errors : result.warnings);
+        if (finding.rule == "more-findings") {
+            result.errors += finding.hidden_errors;
+            result.warnings += finding.hidden_warnings;
+        } else {
+            ++(finding.severity == Severity::kError ? result.errors : result.warnings);
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // Lint of a whole list file: its lines as the library reads them, each judged
 // by the line rules, and what the file as a whole does to the library's
-// reading (a byte-order mark, a byte 0x1A that ends it early).
+// reading (a byte-order mark, UTF-16, a byte 0x1A that ends it early, no
+// entries at all, a size of 2 GiB or more).
 #pragma once
 
 #include <cstddef>
@@ -12,14 +13,18 @@
 namespace tavixlist {
 
 struct LintResult {
-    Findings findings;  // in the order of the lines
-    size_t lines = 0;   // lines that the library reads, empty ones included
-    size_t errors = 0;
+    Findings findings;  // in the order of the lines, those about the list as a whole first
+    size_t lines = 0;   // lines that the library reads, empty ones included, up to a byte 0x1A
+    size_t errors = 0;  // every error, also those not shown
     size_t warnings = 0;
 };
 
-// Reads `raw`, opened in binary mode, to its end. False on a read error or a
-// line too long for the library (then `failure` says which).
-bool LintList(std::FILE *raw, LintResult &result, std::string &failure);
+struct LintOptions {
+    bool show_all = false;  // every finding of a line, not only the first 16
+};
+
+// Reads `raw`, a regular file opened in binary mode, to its end. False on a
+// read error or a line too long for the library (then `failure` says which).
+bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const LintOptions &options = {});
 
 }  // namespace tavixlist

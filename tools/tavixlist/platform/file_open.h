@@ -11,4 +11,9 @@ namespace tavixlist {
 // The file in binary mode for reading, or null; then `error` says why.
 std::FILE *OpenForReading(const NativePath &path, std::string &error);
 
+// The same for a regular file only: a folder or a device (NUL, AUX, CON,
+// /dev/null, a pipe) gives null with "not a regular file" in `error`, and is
+// never read, so that it can neither pass as an empty list nor hang.
+std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error);
+
 }  // namespace tavixlist

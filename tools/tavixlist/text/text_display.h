@@ -19,7 +19,7 @@ std::string Quoted(std::string_view bytes);
 
 // At most this many bytes of a line or a value are quoted in a report, so
 // that a report stays small whatever the list holds.
-inline constexpr size_t kExcerptBytes = 256;
+inline constexpr size_t kExcerptBytes = 320;
 
 // The first kExcerptBytes bytes of `bytes` or fewer, never cutting a UTF-8
 // sequence in two; all of it when it is no longer.
