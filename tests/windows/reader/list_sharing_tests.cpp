@@ -1,0 +1,227 @@
+// The list while others hold it: a handle that holds it alone is waited out
+// for a moment and no longer; a missing or unreadable list is not waited for;
+// another process may open it for deletion while hosts search it; and a list
+// replaced by rename again and again is found by every lookup.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "library_copy.h"
+#include "temp_folder.h"
+
+namespace tavix::test {
+namespace {
+
+constexpr char kList[] = "ExeName;Other.exe\r\nExeName;Viewer.exe;MinVersion;0002000000000000\r\n";
+
+double SecondsSince(const LARGE_INTEGER &start) {
+    LARGE_INTEGER now, rate;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&rate);
+    return static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(rate.QuadPart);
+}
+
+// Whether the lookup finds Viewer.exe, and how long it took.
+bool FindsViewer(const LibraryCopy &library, double *seconds = nullptr) {
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    const bool found = static_cast<bool>(find_entry(library.api(), "ExeName", "Viewer.exe"));
+    if (seconds != nullptr) *seconds = SecondsSince(start);
+    return found;
+}
+
+// The list opened with no sharing at all, as a writer that wants it alone does.
+HANDLE HoldAlone(const std::wstring &path) {
+    return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// No handle of the library is left on the list: only then can it be held alone.
+void ExpectListClosed(const LibraryCopy &library) {
+    const HANDLE alone = HoldAlone(library.ListPath());
+    EXPECT_NE(alone, INVALID_HANDLE_VALUE) << "the list is still open, error " << GetLastError();
+    if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
+}
+
+class ListSharing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(copy_.library.loaded());
+        library().WriteList(kList);
+    }
+    const LibraryCopy &library() const { return copy_.library; }
+
+private:
+    LibraryInTempFolder copy_;
+};
+
+// Held alone for 40 ms: the lookup waits and finds the line.
+TEST_F(ListSharing, ABriefHolderIsWaitedOut) {
+    const HANDLE holder = HoldAlone(library().ListPath());
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::atomic<bool> released{false};
+    std::thread release([&] {
+        Sleep(40);
+        released = true;
+        CloseHandle(holder);
+    });
+    const bool found = FindsViewer(library());
+    const bool waited_for_it = released.load();
+    release.join();
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(waited_for_it) << "the lookup answered before the holder let go";
+    // The check waits in the same way: Viewer.exe 1.0 is below its MinVersion.
+    const HANDLE again = HoldAlone(library().ListPath());
+    ASSERT_NE(again, INVALID_HANDLE_VALUE);
+    std::thread release_again([again] {
+        Sleep(40);
+        CloseHandle(again);
+    });
+    EXPECT_FALSE(library().api().CheckCompatibilityOfApplication(L"C:\\Tools\\Viewer.exe", 0x0001000000000000ULL));
+    release_again.join();
+    ExpectListClosed(library());
+}
+
+// Held alone far longer than the wait (3 s): the lookup gives up within its
+// bound, answers as for a list that cannot be opened, and the check says
+// compatible.
+TEST_F(ListSharing, ALongHolderIsNotWaitedForLong) {
+    const HANDLE holder = HoldAlone(library().ListPath());
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::atomic<bool> released{false};
+    std::thread release([&] {
+        Sleep(3000);
+        released = true;
+        CloseHandle(holder);
+    });
+    double seconds = 0;
+    const bool found = FindsViewer(library(), &seconds);
+    const bool compatible =
+        library().api().CheckCompatibilityOfApplication(L"C:\\Tools\\Viewer.exe", 0x0001000000000000ULL);
+    const bool gave_up_first = !released.load();
+    release.join();
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(compatible);
+    EXPECT_TRUE(gave_up_first) << "the lookup waited for the holder";
+    // It did wait a while (about 100 ms), and far less than the holder held.
+    EXPECT_GT(seconds, 0.05);
+    EXPECT_LT(seconds, 1.5);
+    ExpectListClosed(library());
+}
+
+// A missing list, and a list that is no file (a folder of that name: access
+// denied), answer at once: the median of a few lookups stays far below the
+// wait for a held list.
+TEST_F(ListSharing, NoListIsNotWaitedFor) {
+    const auto median_lookup = [&] {
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            double seconds = 0;
+            EXPECT_FALSE(FindsViewer(library(), &seconds));
+            times.push_back(seconds);
+        }
+        std::nth_element(times.begin(), times.begin() + 2, times.end());
+        return times[2];
+    };
+    library().RemoveList();
+    EXPECT_LT(median_lookup(), 0.05) << "a missing list was waited for";
+    ASSERT_TRUE(CreateDirectoryW(library().ListPath().c_str(), nullptr));
+    EXPECT_LT(median_lookup(), 0.05) << "a list that cannot be opened for reading was waited for";
+    RemoveDirectoryW(library().ListPath().c_str());
+}
+
+// Four host threads searching until told to stop, each with `pause` ms
+// between its lookups (0: back to back).
+class Searchers {
+public:
+    explicit Searchers(const LibraryCopy &library, DWORD pause = 0) {
+        for (int i = 0; i < 4; ++i) {
+            threads_.emplace_back([this, &library, pause] {
+                while (!stop_) {
+                    ++(FindsViewer(library) ? found_ : missed_);
+                    if (pause != 0) Sleep(pause);
+                }
+            });
+        }
+    }
+    ~Searchers() { Stop(); }
+    void Stop() {
+        stop_ = true;
+        for (std::thread &thread : threads_) {
+            if (thread.joinable()) thread.join();
+        }
+    }
+    size_t found() const { return found_; }
+    size_t missed() const { return missed_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<size_t> found_{0};
+    std::atomic<size_t> missed_{0};
+    std::vector<std::thread> threads_;
+};
+
+// Another process opens the list for deletion 2,000 times while four threads
+// search it: never refused with a sharing violation.
+TEST_F(ListSharing, AnotherProcessMayOpenItForDeletion) {
+    std::wstring command = L"\"" + WindowsPathOf(TAVIX_DELETE_OPENER) + L"\" \"" + library().ListPath() + L"\" 2000";
+    Searchers searchers(library());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process))
+        << "error " << GetLastError();
+    WaitForSingleObject(process.hProcess, 120000);
+    DWORD status = 3;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    searchers.Stop();
+    EXPECT_EQ(status, 0u) << (status == 1 ? "an open for deletion was refused with a sharing violation"
+                                          : "the other process failed otherwise");
+    EXPECT_GT(searchers.found(), 0u);
+    EXPECT_EQ(searchers.missed(), 0u);
+    ExpectListClosed(library());
+}
+
+// The list replaced by rename 200 times, as a keeper replaces it, while four
+// threads look up a line that both lists hold: every lookup finds the line.
+// Wine refuses a rename over a file that anyone holds open, whatever it
+// shares, so each rename is tried again until it goes through, as the
+// keeper's is, and the hosts pause a millisecond between lookups so that it
+// can; the opens that meet a rename in progress are what is tested.
+TEST_F(ListSharing, EveryLookupFindsALineThatEveryReplacementHolds) {
+    const std::string lists[] = {kList, "ExeName;Viewer.exe;MaxVersion;0003000000000000\n"};
+    const std::wstring next = library().ListPath() + L".next";
+    Searchers searchers(library(), 1);
+    int replaced = 0;
+    size_t refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(WriteFileBytes(next, lists[i % 2]));
+        const ULONGLONG give_up = GetTickCount64() + 5000;
+        while (!MoveFileExW(next.c_str(), library().ListPath().c_str(), MOVEFILE_REPLACE_EXISTING) &&
+               GetTickCount64() < give_up) {
+            ++refused;
+            Sleep(0);
+        }
+        if (GetFileAttributesW(next.c_str()) == INVALID_FILE_ATTRIBUTES) ++replaced;
+    }
+    DeleteFileW(next.c_str());
+    searchers.Stop();
+    EXPECT_EQ(replaced, 200) << "renames over the list did not go through within 5 s";
+    EXPECT_GT(searchers.found(), 0u);
+    EXPECT_EQ(searchers.missed(), 0u) << "lookups did not find a line that every list holds";
+    std::printf("%d replacements, %zu refused renames tried again, %zu lookups\n", replaced, refused,
+                searchers.found() + searchers.missed());
+    ExpectListClosed(library());
+}
+
+}  // namespace
+}  // namespace tavix::test
