@@ -3,7 +3,7 @@
 
     keeper_test.py GROUP --tool PATH [--wine WRAPPER --library DLL --answer-host EXE]
 
-GROUP is show, diff, test, edit or agreement. With --wine, PATH is
+GROUP is usage, show, diff, test, edit or agreement. With --wine, PATH is
 tavixlist.exe under Wine and the library's own answers come from the real
 TavixVersions.dll, asked through answer_host.exe in one Wine run for thousands
 of questions. Without, PATH is the native tavixlist, and agreement holds show
@@ -649,7 +649,30 @@ def run_edit(tool, args, results, work):
         library_follows(library, checks, results)
 
 
-GROUPS = {"show": run_show, "diff": run_diff, "test": run_test, "edit": run_edit, "agreement": run_agreement}
+# ---------------------------------------------------------------------------
+# usage
+
+KEEPER_COMMANDS = {
+    "show": "show LIST [NAME] [--json]",
+    "diff": "diff OLD NEW [--json]",
+    "test": "test LIST CASES [--json]",
+    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max]",
+    "remove": "remove LIST NAME",
+}
+
+
+def run_usage(tool, args, results, work):
+    rc, out, err = tool.run(["--help"])
+    results.expect_run("--help lists the keeper's commands", (rc, out, err), 0, list(KEEPER_COMMANDS.values()))
+    for command, usage in KEEPER_COMMANDS.items():
+        for arguments in ([command, "--help"], [command, "-h"], ["help", command], [command, "a", "--help"]):
+            results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + usage + "\n"])
+        results.expect_run(command + " --frobnicate", tool.run([command, "a", "b", "--frobnicate"]), 2,
+                           err=["unknown option --frobnicate", "usage: tavixlist " + usage])
+        results.expect_run(command + " without arguments", tool.run([command]), 2, err=["usage: tavixlist " + usage])
+
+
+GROUPS = {"usage": run_usage, "show": run_show, "diff": run_diff, "test": run_test, "edit": run_edit, "agreement": run_agreement}
 
 
 def main():
