@@ -323,12 +323,24 @@ def run_version(tool, args, results, work):
          ["file version: 1.2.3.4\n", "packed hex: 0001000200030004\n"], []),
         ("a library's version", "SampleLib.dll", 0, ["file version: 3.4.5.6\n", "packed hex: 0003000400050006\n"], []),
         ("no version resource", "NoVersion.exe", 1, ["no version resource"], []),
-        ("all ones counts as none", "AllOnes.exe", 1, ["no version resource"], []),
+        # The library counts it as none; the tool says what the resource says.
+        ("all ones is said as it is", "AllOnes.exe", 1,
+         ["file version: 65535.65535.65535.65535\n", "the library counts this version as no version"], []),
         ("no such file", "Missing.exe", 2, [], ["cannot find"]),
     ]
     for name, file, code, out, err in cases:
         outcome = tool.run(["version", tool.host_path(os.path.join(samples, file))])
-        results.expect_run("version: " + name, outcome, code, out, err)
+        results.expect_run("version: " + name, outcome, code, out, err,
+                           out_absent=["no version resource"] if file == "AllOnes.exe" else ())
+    outcome = tool.run(["version", tool.host_path(samples)])
+    results.expect_run("version: a folder", outcome, 2, err=["is a folder, not a file"])
+
+    # tavixlist.exe carries the version that --version gives.
+    rc, out, err = tool.run(["--version"])
+    given = out.decode().split()[1] if rc == 0 and out.startswith(b"tavixlist ") else "?"
+    outcome = tool.run(["version", tool.host_path(tool.path)])
+    results.expect_run("version: tavixlist.exe has its own version resource", outcome, 0,
+                       [f"file version: {given}\n"])
 
 
 def run_encode(tool, args, results, work):
@@ -337,8 +349,10 @@ def run_encode(tool, args, results, work):
             ("01.2.3.4", "0001000200030004")]
     for text, packed in good:
         results.expect_run("encode " + text, tool.run(["encode", text]), 0, [packed + "\n"])
-    for bad in ["1.2.3", "1.2.3.4.5", "1.2.3.65536", "a.b.c.d", "1..3.4", "1.2.3.-4", "", "0001000200030004"]:
-        results.expect_run(f"encode {bad!r}", tool.run(["encode", bad]), 2, err=["usage: tavixlist encode A.B.C.D"])
+    for bad in ["1.2.3", "1.2.3.4.5", "1.2.3.65536", "a.b.c.d", "1..3.4", "1.2.3.-4", "", "0001000200030004",
+                " 1.2.3.4"]:
+        results.expect_run(f"encode {bad!r}", tool.run(["encode", bad]), 2,
+                           err=[f'bad version "{bad}"', "usage: tavixlist encode A.B.C.D"])
     results.expect_run("encode without a version", tool.run(["encode"]), 2, err=["usage: tavixlist encode"])
 
 
@@ -362,8 +376,11 @@ def run_usage(tool, args, results, work):
                         "exename-character", "exename-dot", "bare-cr-lines", "utf-16", "empty-list", "list-too-large",
                         "--strict", "--format FORMAT", "sarif", "--all"])
 
+    # The tool's own version, from the one place the build sets it.
+    results.expect_run("--version", tool.run(["--version"]), 0, ["tavixlist ", "(built with TavixVersions.dll "])
     usage_errors = [
         ([], "tavixlist: no command given"),
+        (["--version", "x"], "--version takes no arguments"),
         (["frobnicate"], "unknown command frobnicate"),
         (["help", "frobnicate"], "no command frobnicate"),
         (["help", "lint", "extra"], "extra argument extra"),

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "platform/output.h"
+#include "version/tool_identity.h"
 
 namespace tavixlist {
 namespace {
@@ -62,7 +63,8 @@ std::string OverallHelp() {
     }
     text +=
         "\n"
-        "\"tavixlist COMMAND --help\" tells more about each command.\n"
+        "\"tavixlist COMMAND --help\" tells more about each command; \"tavixlist --version\"\n"
+        "gives the tool's version.\n"
         "Exit status: 0 compatible, clean or done; 1 incompatible, errors found or no\n"
         "version; 2 bad arguments, a file that cannot be read, or a fault.\n" TAVIXLIST_WINDOWS_NOTE;
     return text;
@@ -104,6 +106,12 @@ int Dispatch(std::span<const Argument> arguments) {
     }
     const std::string_view first = arguments[0].text;
     if (IsHelp(first)) return RunHelp(arguments.subspan(1));
+    if (first == "--version") {
+        if (arguments.size() > 1) return UsageError("help", "--version takes no arguments");
+        WriteOut(std::string(kToolName) + " " + kToolVersion + " (built with TavixVersions.dll " + kLibraryFileVersion +
+                 ")\n");
+        return kExitYes;
+    }
     if (const Command *command = FindCommand(first)) return command->run(arguments.subspan(1));
     WriteErr("tavixlist: unknown command " + std::string(first) + "\n");
     WriteErr(OverallHelp());

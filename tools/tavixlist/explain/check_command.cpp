@@ -44,7 +44,7 @@ int RunCheck(std::span<const Argument> arguments) {
     std::string error;
     if (parsed->positional.empty()) return UsageError("check", "no PATH given");
     if (parsed->positional.size() > 1) {
-        return UsageError("check", "one PATH at a time: " + Quoted(parsed->positional[1].text) + " is one too many");
+        return UsageError("check", "one PATH at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
     }
     const Argument &path = parsed->positional[0];
 
@@ -52,7 +52,7 @@ int RunCheck(std::span<const Argument> arguments) {
     const Argument *given = parsed->Find("--version");
     if (given != nullptr) {
         const std::optional<uint64_t> parsed_version = ParseVersionArgument(given->text, error);
-        if (!parsed_version) return UsageError("check", "bad version " + Quoted(given->text) + ": " + error);
+        if (!parsed_version) return UsageError("check", "bad version " + QuotedArgument(given->text) + ": " + error);
         version = *parsed_version;
     }
 

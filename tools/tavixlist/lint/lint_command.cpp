@@ -22,7 +22,7 @@ int RunLint(std::span<const Argument> arguments) {
     std::string error;
     if (parsed->positional.empty()) return UsageError("lint", "no list FILE given");
     if (parsed->positional.size() > 1) {
-        return UsageError("lint", "one list FILE at a time: " + Quoted(parsed->positional[1].text) + " is one too many");
+        return UsageError("lint", "one list FILE at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
     }
     Format format = parsed->Has("--json") ? Format::kJson : Format::kText;
     if (const Argument *given = parsed->Find("--format")) {
@@ -34,7 +34,7 @@ int RunLint(std::span<const Argument> arguments) {
         } else if (given->text == "sarif") {
             format = Format::kSarif;
         } else {
-            return UsageError("lint", "bad format " + Quoted(given->text) + ": give text, json or sarif");
+            return UsageError("lint", "bad format " + QuotedArgument(given->text) + ": give text, json or sarif");
         }
     }
     const Argument &file = parsed->positional[0];

@@ -59,6 +59,13 @@ std::string Quoted(std::string_view bytes) {
     return quoted;
 }
 
+std::string QuotedArgument(std::string_view argument) {
+    std::string quoted(1, '"');
+    quoted.append(argument);
+    quoted += '"';
+    return quoted;
+}
+
 std::string_view Excerpt(std::string_view bytes) {
     if (bytes.size() <= kExcerptBytes) return bytes;
     size_t end = kExcerptBytes;

@@ -17,6 +17,10 @@ std::string DisplayBytes(std::string_view bytes);
 // DisplayBytes in double quotes.
 std::string Quoted(std::string_view bytes);
 
+// An argument of the command line in double quotes, exactly as it was given
+// (a path keeps its backslashes as they are), for a message that refuses it.
+std::string QuotedArgument(std::string_view argument);
+
 // At most this many bytes of a line or a value are quoted in a report, so
 // that a report stays small whatever the list holds.
 inline constexpr size_t kExcerptBytes = 320;

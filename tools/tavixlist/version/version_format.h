@@ -1,4 +1,4 @@
-// Packed file versions as people write them: dotted a.b.c.d, and the packed
+// Packed file versions as people write them: dotted A.B.C.D, and the packed
 // hexadecimal form that the list's bounds use.
 #pragma once
 

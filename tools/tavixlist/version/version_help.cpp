@@ -8,10 +8,12 @@ extern const char kVersionHelp[] =
     "usage: tavixlist version PATH\n"
     "\n"
     "Prints the file version that the library reads from the version resource of\n"
-    "PATH, dotted and as a packed hexadecimal bound ready for the list.\n"
-    "Exit status: 0 a version, 1 no version resource (a version of\n"
-    "65535.65535.65535.65535 counts as none, as in the library), 2 bad arguments\n"
-    "or no such file.\n" TAVIXLIST_WINDOWS_NOTE;
+    "PATH, dotted (A.B.C.D) and as a packed hexadecimal bound ready for the list.\n"
+    "A resource that says 65535.65535.65535.65535 is shown as it is, with the\n"
+    "note that the library counts it as no version.\n"
+    "Exit status: 0 a version, 1 no version resource or 65535.65535.65535.65535\n"
+    "(which the library counts as none), 2 bad arguments, no such file, or a\n"
+    "folder.\n" TAVIXLIST_WINDOWS_NOTE;
 
 extern const char kEncodeHelp[] =
     "usage: tavixlist encode A.B.C.D\n"
