@@ -8,7 +8,7 @@
 
 namespace tavixlist {
 
-bool LoadList(std::string_view command, const Argument &file, ListModel &model, int *status) {
+bool LoadBytes(std::string_view command, const Argument &file, std::string &bytes, int *status) {
     std::string error;
     std::FILE *raw = OpenForReading(file.native, error);
     if (raw == nullptr) {
@@ -16,7 +16,18 @@ bool LoadList(std::string_view command, const Argument &file, ListModel &model, 
         return false;
     }
     const tavix::OwnedFile owner(raw);
-    if (!ReadListModel(raw, model, error)) {
+    if (!ReadAllBytes(raw, bytes, error)) {
+        *status = Trouble(command, "cannot read " + file.text + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool LoadList(std::string_view command, const Argument &file, ListModel &model, int *status) {
+    std::string bytes;
+    if (!LoadBytes(command, file, bytes, status)) return false;
+    std::string error;
+    if (!BuildListModel(std::move(bytes), model, error)) {
         *status = Trouble(command, "cannot read " + file.text + ": " + error);
         return false;
     }

@@ -2,12 +2,18 @@
 // commands.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "cli/argument.h"
 #include "keeper/list_model.h"
 
 namespace tavixlist {
+
+// The bytes of `file`. False when it cannot be opened or read; then the
+// trouble is on standard error, named for `command`, and *status is
+// kExitTrouble.
+bool LoadBytes(std::string_view command, const Argument &file, std::string &bytes, int *status);
 
 // False when `file` cannot be opened or read whole; then the trouble is on
 // standard error, named for `command`, and *status is kExitTrouble.

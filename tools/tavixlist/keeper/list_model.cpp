@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "base/owned.h"
@@ -15,20 +14,6 @@
 
 namespace tavixlist {
 namespace {
-
-bool ReadRaw(std::FILE *file, std::string &raw, std::string &failure) {
-    char block[64 * 1024];
-    for (;;) {
-        const size_t n = std::fread(block, 1, sizeof block, file);
-        raw.append(block, n);
-        if (n < sizeof block) break;
-    }
-    if (std::ferror(file)) {
-        failure = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
 
 // The bytes the library receives of `raw`, through the core's text mode.
 std::string ContentsOf(std::string_view raw, bool &stopped_at_end_mark) {
@@ -52,6 +37,20 @@ std::optional<ListBound> BoundOf(const BlacklistEntry *entry, const char *key) {
 
 }  // namespace
 
+bool ReadAllBytes(std::FILE *file, std::string &bytes, std::string &failure) {
+    char block[64 * 1024];
+    for (;;) {
+        const size_t n = std::fread(block, 1, sizeof block, file);
+        bytes.append(block, n);
+        if (n < sizeof block) break;
+    }
+    if (std::ferror(file)) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 const ListName *ListModel::Find(std::string_view name) const {
     const auto found = index_.find(std::string(name));
     return found == index_.end() ? nullptr : &names[found->second];
@@ -68,7 +67,7 @@ std::string_view ListModel::LineEnd() const {
 
 bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure) {
     std::string raw;
-    if (!ReadRaw(file, raw, failure)) return false;
+    if (!ReadAllBytes(file, raw, failure)) return false;
     return BuildListModel(std::move(raw), model, failure);
 }
 

@@ -79,6 +79,10 @@ bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
 // on a read error too.
 bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure);
 
+// Reads `file` from where it stands to its end, appending to `bytes`. False on
+// a read error, with `failure` saying why.
+bool ReadAllBytes(std::FILE *file, std::string &bytes, std::string &failure);
+
 // The pairs of `line`, which the core's grammar takes for an entry, in the
 // order of the line; empty for a line that is no entry.
 std::vector<PairPlace> PairsOf(std::string_view line);

@@ -1,12 +1,7 @@
 // tavixlist test LIST CASES [--json]
-#include <cerrno>
-#include <cstring>
-
-#include "base/owned.h"
 #include "cli/commands.h"
 #include "keeper/list_cases.h"
 #include "keeper/list_input.h"
-#include "platform/file_open.h"
 #include "platform/output.h"
 #include "text/json_writer.h"
 #include "text/text_display.h"
@@ -18,24 +13,6 @@ namespace {
 constexpr KnownOption kOptions[] = {{"--json", false}};
 
 const char *AnswerWord(bool compatible) { return compatible ? "compatible" : "incompatible"; }
-
-bool ReadWhole(const Argument &file, std::string &bytes, int *status) {
-    std::string error;
-    std::FILE *raw = OpenForReading(file.native, error);
-    if (raw == nullptr) {
-        *status = Trouble("test", "cannot open " + file.text + ": " + error);
-        return false;
-    }
-    const tavix::OwnedFile owner(raw);
-    char block[64 * 1024];
-    size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, raw)) > 0) bytes.append(block, n);
-    if (std::ferror(raw)) {
-        *status = Trouble("test", "cannot read " + file.text + ": " + std::strerror(errno));
-        return false;
-    }
-    return true;
-}
 
 std::string FailureText(const std::string &list_file, const std::string &cases_file, const ListModel &list,
                         const ListCase &one, const CaseResult &result) {
@@ -62,7 +39,7 @@ int RunTest(std::span<const Argument> arguments) {
     ListModel list;
     if (!LoadList("test", list_file, list, &status)) return status;
     std::string bytes;
-    if (!ReadWhole(cases_file, bytes, &status)) return status;
+    if (!LoadBytes("test", cases_file, bytes, &status)) return status;
     std::vector<ListCase> cases;
     std::string error;
     if (!ParseCases(bytes, cases, error)) return Trouble("test", "bad case in " + cases_file.text + ", " + error);
