@@ -348,7 +348,7 @@ def run_show(tool, args, results, work):
         (["show"], "no LIST given"),
         (["show", "a", "b", "c"], "one LIST and at most one NAME"),
         (["show", tool.host_path(os.path.join(work, "missing.list"))], "cannot open"),
-        (["show", tool.host_path(work)], "cannot"),
+        (["show", tool.host_path(work)], "not a regular file"),
         (["show", tool.host_path(path), "--yaml"], "unknown option --yaml"),
     ]
     for arguments, message in usage:
@@ -632,12 +632,12 @@ def run_edit(tool, args, results, work):
         (["set", path, "a;b.exe", "--max", "0x1"], "the list's separator"),
         (["set", path, "a\tb.exe"], "a control byte"),
         (["set", path, ""], "an empty name"),
-        (["set", path, "A.exe", "--min", "1.2"], "bad version 1.2 for --min"),
+        (["set", path, "A.exe", "--min", "1.2"], "bad version \"1.2\" for --min"),
         (["set", path, "A.exe", "--max", "0x1", "--no-max"], "--max and --no-max contradict each other"),
         (["set", path], "give a LIST and a NAME"),
         (["remove", path], "give a LIST and a NAME"),
         (["remove", os.path.join(work, "none.list"), "A.exe"], "cannot open"),
-        (["set", work, "A.exe"], "cannot"),
+        (["set", work, "A.exe"], "not a regular file"),
     ]
     for arguments, message in refusals:
         arguments = [arguments[0], tool.host_path(arguments[1])] + arguments[2:]

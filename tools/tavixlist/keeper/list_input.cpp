@@ -10,7 +10,7 @@ namespace tavixlist {
 
 bool LoadBytes(std::string_view command, const Argument &file, std::string &bytes, int *status) {
     std::string error;
-    std::FILE *raw = OpenForReading(file.native, error);
+    std::FILE *raw = OpenRegularFileForReading(file.native, error);
     if (raw == nullptr) {
         *status = Trouble(command, "cannot open " + file.text + ": " + error);
         return false;
