@@ -645,6 +645,11 @@ def run_edit(tool, args, results, work):
         results.expect_run("edit: refuses " + message, (rc, out, err), 2, err=[message])
         results.check("edit: a refusal leaves the list as it was: " + message, read(path) == original)
 
+    missing = os.path.join(work, "no-such-folder", "IncompatibleApps.list")
+    results.expect_run("edit: a list that cannot be written", tool.run(["set", tool.host_path(missing), "A.exe"]), 2,
+                       err=["cannot write"])
+    results.check("edit: a failed write leaves no file", not os.path.exists(os.path.dirname(missing)))
+
     if library:
         library_follows(library, checks, results)
 
