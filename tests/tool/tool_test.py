@@ -19,9 +19,11 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
@@ -249,6 +251,31 @@ def run_check(tool, args, results, work):
 
     outcome = tool.run(["check", target, "--list", tool.host_path(os.path.join(work, "missing.list"))])
     results.expect_run("check: a list that cannot be read", outcome, 2, err=["cannot read the list"])
+
+    # Ctrl+C while the copies are made: the temporary folder goes all the
+    # same. A large sparse list keeps the copy busy long enough.
+    slow = os.path.join(work, "slow.list")
+    with open(slow, "wb") as file:
+        file.truncate(1 << 30)
+    env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+    running = subprocess.Popen([tool.wine, tool.path, "check", target, "--version", "1.0.0.0", "--list",
+                                tool.host_path(slow)], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    appeared = False
+    for _ in range(200):
+        if leftovers(temp) - before:
+            appeared = True
+            break
+        if running.poll() is not None:
+            break
+        time.sleep(0.05)
+    if appeared:
+        running.send_signal(signal.SIGINT)
+    out, err = running.communicate(timeout=300)
+    os.remove(slow)
+    results.check("check: Ctrl+C during --list removes the temporary folder",
+                  appeared and running.returncode == 2 and b"interrupted" in err and leftovers(temp) == before,
+                  f"folder seen: {appeared}; exit status {running.returncode}; stderr {err!r}; "
+                  f"left behind: {sorted(leftovers(temp) - before)}")
 
     # A PATH that does not exist is said so on standard error, beside the answer.
     gone = tool.host_path(os.path.join(samples, "gone", "Later.exe"))
