@@ -163,6 +163,15 @@ def run_install(tool, args, results, work):
     results.check("install: no list where there is no library", not os.path.exists(os.path.join(alone, LIST_NAME)),
                   "")
 
+    # A read-only live list can never be replaced: refused at once, not after
+    # the timeout (Wine shows a file without write permission as read-only).
+    folder, to = fresh("read-only")
+    os.chmod(os.path.join(folder, LIST_NAME), 0o444)
+    outcome = tool.run(["install", tool.host_path(new), "--to", to, "--timeout", "300"])
+    results.expect_run("install: a read-only live list", outcome, 2, err=["is read-only", "is unchanged"])
+    results.check("install: a read-only live list stays as it was",
+                  read(os.path.join(folder, LIST_NAME)) == old_bytes and not others_in(folder), str(others_in(folder)))
+
     run_install_while_held(tool, args, results, work, new, fresh)
     run_install_under_load(tool, args, results, work)
 
