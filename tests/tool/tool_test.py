@@ -189,6 +189,10 @@ def check_cases(samples, host):
           "is the one that counts",
           'near miss: line 9 "ExeName;InRange.exe": it stands after the byte 0x1A on line 8'],
          ["near miss: line 6"]),
+        # A long line is quoted in an excerpt with its length.
+        ("a long deciding line is quoted in part", in_range, [],
+         b"ExeName;InRange.exe;Note;" + b"x" * 100000 + b"\n", 0,
+         ['line 1: "ExeName;InRange.exe;Note;xxx', 'xxx"... (100025 bytes)\n'], ["x" * 400]),
         ("listed: the later lines for the same name are never read", in_range, [],
          b"ExeName;Other.exe\nExeName;InRange.exe\nExeName;InRange.exe;MaxVersion;0\nExeName;inrange.exe\n", 0,
          ["reason: no bounds", "line 2: ",
