@@ -680,7 +680,7 @@ def run_output(tool, args, results, work):
     if sarif is not None:
         run = sarif["runs"][0]
         rules = [rule["id"] for rule in run["tool"]["driver"]["rules"]]
-        got = [(r["locations"][0]["physicalLocation"].get("region", {}).get("startLine", 0), r["level"], r["ruleId"],
+        got = [(r["locations"][0]["physicalLocation"]["region"]["startLine"], r["level"], r["ruleId"],
                 r["message"]["text"]) for r in run["results"]]
         results.check("lint --format sarif: version, tool and one result per finding",
                       rc == 1 and sarif["version"] == "2.1.0" and "sarif-2.1.0" in sarif["$schema"] and
@@ -691,6 +691,15 @@ def run_output(tool, args, results, work):
                           for r in run["results"]),
                       f"exit status {rc}\n" + "\n".join(f"{g}\n{e}" for g, e in zip_longest(got, findings)
                                                         if g != e)[:3000])
+    # A finding about the whole list stands on line 1, as code scanning needs a line.
+    write(os.path.join(work, "empty.list"), b"")
+    rc, out, err = tool.run(["lint", "empty.list", "--format", "sarif"], cwd=work)
+    sarif = parse_json(results, "lint --format sarif: an empty list", out)
+    if sarif is not None:
+        result = sarif["runs"][0]["results"][0]
+        results.check("lint --format sarif: a finding about the whole list is on line 1",
+                      rc == 0 and result["ruleId"] == "empty-list" and
+                      result["locations"][0]["physicalLocation"]["region"]["startLine"] == 1, out.decode())
     for arguments, message in ((["--format", "yaml"], 'bad format "yaml"'),
                                (["--json", "--format", "json"], "--json and --format")):
         outcome = tool.run(["lint", "warn.list"] + arguments, cwd=work)

@@ -192,13 +192,13 @@ std::string LintReportSarif(std::string_view file, const LintResult &result) {
         json.Key("uri");
         json.String(uri);
         json.EndObject();
-        if (finding.line > 0) {
-            json.Key("region");
-            json.BeginObject();
-            json.Key("startLine");
-            json.Number(finding.line);
-            json.EndObject();
-        }
+        // Code-scanning services place a result only by its line: one about
+        // the list as a whole stands on the first.
+        json.Key("region");
+        json.BeginObject();
+        json.Key("startLine");
+        json.Number(finding.line > 0 ? finding.line : 1);
+        json.EndObject();
         json.EndObject();
         json.EndObject();
         json.EndArray();

@@ -27,7 +27,7 @@ std::string LintReportJson(std::string_view file, const LintResult &result);
 std::string LintErrorJson(std::string_view file, std::string_view error);
 
 // SARIF 2.1.0: one run of the tool, one result per finding with its rule,
-// level, message and line (none for the list as a whole).
+// level, message and line (line 1 for the list as a whole).
 std::string LintReportSarif(std::string_view file, const LintResult &result);
 
 }  // namespace tavixlist
