@@ -44,9 +44,9 @@ bool CopyInto(const std::wstring &from, const std::wstring &to, const char *what
         return true;
     }
     const DWORD failure = GetLastError();
-    error = InterruptGuard::Interrupted() ? std::string("interrupted")
-                                          : std::string("cannot read ") + what + " " + Utf8FromWide(from) + ": " +
-                                                SystemErrorText(failure);
+    error = InterruptGuard::Interrupted()
+                ? std::string("interrupted")
+                : std::string("cannot read ") + what + " " + Utf8FromWide(from) + ": " + SystemErrorText(failure);
     return false;
 }
 

@@ -44,7 +44,8 @@ int RunCheck(std::span<const Argument> arguments) {
     std::string error;
     if (parsed->positional.empty()) return UsageError("check", "no PATH given");
     if (parsed->positional.size() > 1) {
-        return UsageError("check", "one PATH at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
+        return UsageError("check",
+                          "one PATH at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
     }
     const Argument &path = parsed->positional[0];
 
@@ -78,8 +79,8 @@ int RunCheck(std::span<const Argument> arguments) {
     if (list != nullptr && explanation.reason == Reason::kNoList) {
         // The copy of the list was placed for the library and is gone or
         // unreadable: no answer from any other list is given.
-        return Trouble("check", "the library could not read the copy of the list " + list->text + ": " +
-                                    explanation.list_problem);
+        return Trouble(
+            "check", "the library could not read the copy of the list " + list->text + ": " + explanation.list_problem);
     }
 
     CheckSubject subject{path.text, std::nullopt, FileExists(path.native), library.list_path()};
@@ -90,7 +91,9 @@ int RunCheck(std::span<const Argument> arguments) {
         // The library and the code that explains it have parted: nothing
         // printed here could be trusted.
         return Trouble("check", "TavixVersions.dll answered " + std::to_string(answer) + " (" +
-                                    (answer == 1 ? "compatible" : answer == 0 ? "incompatible" : "neither 1 nor 0") +
+                                    (answer == 1   ? "compatible"
+                                     : answer == 0 ? "incompatible"
+                                                   : "neither 1 nor 0") +
                                     "), but its explanation says " +
                                     (explanation.compatible ? "compatible" : "incompatible") +
                                     ". The library and this tool do not agree; the explanation was:\n" + report);

@@ -39,7 +39,8 @@ std::string ReasonDetail(const CheckSubject &subject, const Explanation &e) {
 }
 
 std::string VersionLine(const Explanation &e) {
-    const std::string asked = "the given version " + Both(TAVIXVERSIONS_FILE_VERSION_NUMBER) + " asks the library to read it from the file";
+    const std::string asked =
+        "the given version " + Both(TAVIXVERSIONS_FILE_VERSION_NUMBER) + " asks the library to read it from the file";
     if (e.reason == Reason::kNoVersion) {
         return e.origin == VersionOrigin::kGivenReadsIt ? "none: " + asked + ", and it gives none"
                                                         : "none read from the file";
@@ -76,7 +77,8 @@ std::string CheckReportText(const CheckSubject &subject, const Explanation &e, c
         }
     }
     // The list is always named: the one the library read, or would read.
-    const std::string read = e.name && e.reason != Reason::kNoName ? "" : " (not read: the answer came before the list)";
+    const std::string read =
+        e.name && e.reason != Reason::kNoName ? "" : " (not read: the answer came before the list)";
     if (subject.list_file) {
         line("list", *subject.list_file + " (read as a copy beside a copy of the library" +
                          (read.empty() ? std::string(")") : "; not read: the answer came before the list)"));

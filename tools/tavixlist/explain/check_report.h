@@ -13,7 +13,7 @@ struct CheckSubject {
     std::string path;                      // the executable, as given
     std::optional<std::string> list_file;  // --list, as given
     bool file_exists = true;
-    std::wstring list_path;                // where the loaded library reads its list; empty when nowhere
+    std::wstring list_path;  // where the loaded library reads its list; empty when nowhere
 };
 
 // answer:, reason:, file:, version:, name:, list:, line N:, MinVersion:,

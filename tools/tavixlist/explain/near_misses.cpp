@@ -91,11 +91,14 @@ private:
             } else if (!entry) {
                 reasons.push_back("the line has an odd number of fields, so the library skips it");
             }
-            if (misspelt) reasons.push_back("key " + QuotedExcerpt(key) + " is not \"ExeName\" (" + misspelt->how + ")");
+            if (misspelt)
+                reasons.push_back("key " + QuotedExcerpt(key) + " is not \"ExeName\" (" + misspelt->how + ")");
             if (exact_key && first_name.data() != value.data()) {
-                reasons.push_back("the line's first \"ExeName\", " + QuotedExcerpt(first_name) + ", is the one that counts");
+                reasons.push_back("the line's first \"ExeName\", " + QuotedExcerpt(first_name) +
+                                  ", is the one that counts");
             }
-            if (trimmed.size() != value.size()) reasons.push_back("white space around the name " + QuotedExcerpt(value));
+            if (trimmed.size() != value.size())
+                reasons.push_back("white space around the name " + QuotedExcerpt(value));
             if (trimmed != name_ && EqualIgnoringAsciiCase(trimmed, name_)) {
                 reasons.push_back("letter case counts: " + QuotedExcerpt(trimmed) + " is not " + QuotedExcerpt(name_));
             }

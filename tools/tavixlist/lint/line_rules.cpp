@@ -67,13 +67,12 @@ public:
         }
         const size_t hidden = hidden_errors_ + hidden_warnings_;
         if (hidden == 0) return;
-        Finding more = MakeFinding(number_, hidden_errors_ > 0 ? Severity::kError : Severity::kWarning,
-                                   "more-findings",
-                                   std::to_string(hidden) + " more findings in this line are not shown (" +
-                                       std::to_string(hidden_errors_) + (hidden_errors_ == 1 ? " error, " : " errors, ") +
-                                       std::to_string(hidden_warnings_) +
-                                       (hidden_warnings_ == 1 ? " warning" : " warnings") + "); --all shows them",
-                                   text_);
+        Finding more = MakeFinding(
+            number_, hidden_errors_ > 0 ? Severity::kError : Severity::kWarning, "more-findings",
+            std::to_string(hidden) + " more findings in this line are not shown (" + std::to_string(hidden_errors_) +
+                (hidden_errors_ == 1 ? " error, " : " errors, ") + std::to_string(hidden_warnings_) +
+                (hidden_warnings_ == 1 ? " warning" : " warnings") + "); --all shows them",
+            text_);
         more.hidden_errors = hidden_errors_;
         more.hidden_warnings = hidden_warnings_;
         findings_.push_back(std::move(more));
@@ -106,7 +105,6 @@ std::string Name(std::string_view key) {
 // "0001000200030004 (1.2.3.4)"
 std::string Described(uint64_t version) { return PackedHex(version) + " (" + DottedVersion(version) + ")"; }
 
-
 // A key that is meant to be one of the list's own keys but is not spelt
 // exactly so: the library ignores it, and the name or bound with it.
 void CheckKeySpelling(std::string_view key, LineReport &report) {
@@ -136,8 +134,8 @@ void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
         const bool matters = known && ValuesDiffer(key, first, entry.values[i]);
         if (!report.Keeps(matters ? Severity::kError : Severity::kWarning)) continue;
         report.Add(matters ? Severity::kError : Severity::kWarning, "repeated-key",
-                   "key " + QuotedExcerpt(key) + " stands again: only its first value " + QuotedExcerpt(first) + " counts, " +
-                       QuotedExcerpt(entry.values[i]) + " is ignored");
+                   "key " + QuotedExcerpt(key) + " stands again: only its first value " + QuotedExcerpt(first) +
+                       " counts, " + QuotedExcerpt(entry.values[i]) + " is ignored");
     }
 }
 
@@ -149,8 +147,8 @@ void CheckExeNameValue(std::string_view name, LineReport &report) {
     }
     if (IsSpace(name.front()) || IsSpace(name.back())) {
         report.Add(Severity::kError, "exename-spaces",
-                   "white space around the \"ExeName\" value " + QuotedExcerpt(name) + ": it never matches the file name " +
-                       QuotedExcerpt(Trimmed(name)));
+                   "white space around the \"ExeName\" value " + QuotedExcerpt(name) +
+                       ": it never matches the file name " + QuotedExcerpt(Trimmed(name)));
     }
     for (std::string_view rest = name; !rest.empty();) {
         const Utf8Char c = NextUtf8Char(rest);
@@ -181,10 +179,12 @@ void CheckExeNameValue(std::string_view name, LineReport &report) {
     // White space at the ends is told above; anything else that no file name
     // on Windows can hold is told here.
     const std::string_view inner = Trimmed(name);
-    const size_t forbidden = std::find_if(inner.begin(), inner.end(), [](char c) {
-                                 return static_cast<unsigned char>(c) < 0x20 ||
-                                        std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
-                             }) - inner.begin();
+    const size_t forbidden = std::find_if(inner.begin(), inner.end(),
+                                          [](char c) {
+                                              return static_cast<unsigned char>(c) < 0x20 ||
+                                                     std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+                                          }) -
+                             inner.begin();
     if (forbidden < inner.size()) {
         report.Add(Severity::kError, "exename-character",
                    "the \"ExeName\" value " + QuotedExcerpt(name) + " holds " +
@@ -235,7 +235,7 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
         report.Add(Severity::kError, "bound-unreadable",
                    what + " holds no hexadecimal number: it reads as 0, " +
                        (key == tavix::kMinVersionKey ? std::string("so it excludes nothing")
-                                           : std::string("so every version above 0.0.0.0 is incompatible")));
+                                                     : std::string("so every version above 0.0.0.0 is incompatible")));
         return;
     }
     if (bound.significant_digits > 16) {
@@ -244,8 +244,7 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
                        " significant digits, more than 16: it reads as " + Described(bound.value));
     }
     if (bound.negative) {
-        report.Add(Severity::kError, "bound-sign",
-                   what + " has a minus sign: it reads as " + Described(bound.value));
+        report.Add(Severity::kError, "bound-sign", what + " has a minus sign: it reads as " + Described(bound.value));
     }
     if (bound.significant_digits <= 16 && !bound.negative && bound.digits != 16 &&
         (bound.ignored.empty() || OnlyWhiteSpace(bound.ignored))) {
@@ -253,9 +252,9 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
         report.Add(Severity::kWarning, "bound-digits",
                    what + " has " + std::to_string(bound.digits) + (bound.digits == 1 ? " digit" : " digits") +
                        ", not 16: it reads as " + DottedVersion(bound.value) +
-                       (meant == bound.value ? "; write all 16 digits, " + PackedHex(meant) + ", to say so"
-                                             : "; " + PackedHex(meant) + " (" + DottedVersion(meant) +
-                                                   ") was probably meant"));
+                       (meant == bound.value
+                            ? "; write all 16 digits, " + PackedHex(meant) + ", to say so"
+                            : "; " + PackedHex(meant) + " (" + DottedVersion(meant) + ") was probably meant"));
     }
     if (bound.ignored.empty()) return;
     if (const std::optional<uint64_t> dotted = ParseDottedVersion(Trimmed(text))) {
@@ -263,8 +262,7 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
                    what + " is written with dots: the library reads only " + QuotedExcerpt(bound.read) + ", as " +
                        Described(bound.value) + "; write " + PackedHex(*dotted));
     } else if (OnlyWhiteSpace(bound.ignored)) {
-        report.Add(Severity::kWarning, "bound-trailing",
-                   "white space after the digits of " + what + ": it is ignored");
+        report.Add(Severity::kWarning, "bound-trailing", "white space after the digits of " + what + ": it is ignored");
     } else {
         report.Add(Severity::kError, "bound-trailing",
                    "characters after the digits of " + what + ": the library ignores " + QuotedExcerpt(bound.ignored) +
@@ -303,8 +301,10 @@ bool CheckBareCrLines(std::string_view text, const BlacklistEntry *whole, LineRe
         if (++lost_count <= 5) lost += (lost.empty() ? "" : ", ") + QuotedExcerpt(name);
     }
     if (lost_count > 5) lost += " and " + std::to_string(lost_count - 5) + " more";
-    std::string message = "the lines end in a bare carriage return (0x0D) without a line feed: the library sees no "
-                          "line end and reads " + std::to_string(meant.size()) + " lines as this one line";
+    std::string message =
+        "the lines end in a bare carriage return (0x0D) without a line feed: the library sees no "
+        "line end and reads " +
+        std::to_string(meant.size()) + " lines as this one line";
     if (found_meant) message += ", which it finds only by the \"ExeName\" " + QuotedExcerpt(found);
     message += lost_count > 0 ? "; the entries for " + lost + " are lost" : std::string("; their entries are lost");
     message += " (save the list with CR LF or LF line ends)";
@@ -366,7 +366,8 @@ void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, Li
             const bool same = first->second.bounds == bounds;
             report.Add(same ? Severity::kWarning : Severity::kError, "shadowed",
                        "shadowed by line " + std::to_string(first->second.number) +
-                           ", which has the same \"ExeName\" " + QuotedExcerpt(name) + ": the check never reads this line" +
+                           ", which has the same \"ExeName\" " + QuotedExcerpt(name) +
+                           ": the check never reads this line" +
                            (same ? std::string(" (a duplicate: its bounds read the same)")
                                  : std::string(", and its bounds differ")));
         } else {

@@ -22,7 +22,8 @@ int RunLint(std::span<const Argument> arguments) {
     std::string error;
     if (parsed->positional.empty()) return UsageError("lint", "no list FILE given");
     if (parsed->positional.size() > 1) {
-        return UsageError("lint", "one list FILE at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
+        return UsageError(
+            "lint", "one list FILE at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
     }
     Format format = parsed->Has("--json") ? Format::kJson : Format::kText;
     if (const Argument *given = parsed->Find("--format")) {

@@ -16,7 +16,7 @@ namespace tavixlist {
 enum class Severity { kWarning, kError };
 
 struct Finding {
-    size_t line;          // counted from 1; every line feed ends a line; 0 for the list as a whole
+    size_t line;  // counted from 1; every line feed ends a line; 0 for the list as a whole
     Severity severity;
     std::string rule;     // a short fixed name, for scripts
     std::string message;  // for people; bytes of the list in it are shown escaped, long ones cut

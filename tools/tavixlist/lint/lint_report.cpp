@@ -52,8 +52,8 @@ std::string FileUri(std::string_view file) {
     for (size_t i = 0; i < path.size(); ++i) {
         const auto byte = static_cast<unsigned char>(path[i]);
         const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                           (byte >= '0' && byte <= '9') || std::string_view("-._~/").find(path[i]) != std::string_view::npos ||
-                           (drive && i == 1);
+                           (byte >= '0' && byte <= '9') ||
+                           std::string_view("-._~/").find(path[i]) != std::string_view::npos || (drive && i == 1);
         if (plain) {
             uri += path[i];
         } else {

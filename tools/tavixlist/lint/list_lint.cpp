@@ -73,8 +73,8 @@ bool CheckEndMark(TextModeSource &source, std::string_view line_text, Findings &
     message += hides_text ? ", " + std::to_string(ignored.lines_with_text) +
                                 (ignored.lines_with_text == 1 ? " line" : " lines") + " with text among them"
                           : " (blank)";
-    findings.push_back(MakeFinding(source.EndMarkLine(), hides_text ? Severity::kError : Severity::kWarning,
-                                   "end-mark", std::move(message), line_text));
+    findings.push_back(MakeFinding(source.EndMarkLine(), hides_text ? Severity::kError : Severity::kWarning, "end-mark",
+                                   std::move(message), line_text));
     return true;
 }
 
@@ -103,9 +103,9 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
     if (utf16) {
         result.findings.push_back(MakeFinding(
             0, Severity::kError, "utf-16",
-            std::string("the list is UTF-16") + (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")
-                                                     ? " (with a byte-order mark)"
-                                                     : " (without a byte-order mark)") +
+            std::string("the list is UTF-16") +
+                (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF") ? " (with a byte-order mark)"
+                                                                                : " (without a byte-order mark)") +
                 ": the library reads bytes, so every other byte is a NUL that ends its line, and no line is found; "
                 "save it as UTF-8 without a byte-order mark",
             ""));
@@ -159,11 +159,11 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
         if (!CheckEndMark(source, "", result.findings, failure)) return false;
     }
     if (!any_text && !utf16) {
-        result.findings.push_back(MakeFinding(
-            0, Severity::kWarning, "empty-list",
-            "the list has no entries (" + std::string(result.lines == 0 ? "no bytes" : "only empty lines") +
-                "): the library finds no line for any application, so every application is compatible",
-            ""));
+        result.findings.push_back(
+            MakeFinding(0, Severity::kWarning, "empty-list",
+                        "the list has no entries (" + std::string(result.lines == 0 ? "no bytes" : "only empty lines") +
+                            "): the library finds no line for any application, so every application is compatible",
+                        ""));
     }
     // Within a line, errors come first and the count of those not shown
     // last; the list as a whole comes before its lines.

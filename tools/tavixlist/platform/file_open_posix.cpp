@@ -24,7 +24,8 @@ std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error)
     }
     struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = std::string("not a regular file (") + (S_ISDIR(status.st_mode) ? "a folder" : "a device or a pipe") + ")";
+        error =
+            std::string("not a regular file (") + (S_ISDIR(status.st_mode) ? "a folder" : "a device or a pipe") + ")";
         close(fd);
         return nullptr;
     }

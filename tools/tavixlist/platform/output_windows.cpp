@@ -57,7 +57,8 @@ void WriteErr(std::string_view utf8) { Write(STD_ERROR_HANDLE, stderr, utf8, fal
 int FinishOutput(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) NoteFailure(true, errno != 0 ? errno : EIO, 0);
     if (!g_out_failed) return status;
-    const std::string why = g_out_errno != 0 ? std::string(std::strerror(g_out_errno)) : SystemErrorText(g_out_system_error);
+    const std::string why =
+        g_out_errno != 0 ? std::string(std::strerror(g_out_errno)) : SystemErrorText(g_out_system_error);
     WriteErr("tavixlist: cannot write standard output: " + why + "\n");
     return 2;
 }

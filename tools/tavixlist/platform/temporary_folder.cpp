@@ -54,8 +54,8 @@ bool TemporaryFolder::Create(size_t max_length, std::string &error) {
         }
         tried += ": " + SystemErrorText(failure);
     }
-    error = "no temporary folder with a path of at most " + std::to_string(max_length) +
-            " characters can be made (" + (tried.empty() ? std::string("the system names none") : tried) + ")";
+    error = "no temporary folder with a path of at most " + std::to_string(max_length) + " characters can be made (" +
+            (tried.empty() ? std::string("the system names none") : tried) + ")";
     return false;
 }
 

@@ -15,7 +15,8 @@ int RunEncode(std::span<const Argument> arguments) {
     const std::string &text = parsed->positional[0].text;
     const std::optional<uint64_t> version = ParseDottedVersion(text);
     if (!version) {
-        return UsageError("encode", "bad version " + QuotedArgument(text) + ": four parts A.B.C.D, each from 0 to 65535");
+        return UsageError("encode",
+                          "bad version " + QuotedArgument(text) + ": four parts A.B.C.D, each from 0 to 65535");
     }
     WriteOut(PackedHex(*version) + "\n");
     return kExitYes;

@@ -40,8 +40,8 @@ int RunVersion(std::span<const Argument> arguments) {
     if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("version", "no PATH given");
     if (parsed->positional.size() > 1) {
-        return UsageError("version", "one PATH at a time: " + QuotedArgument(parsed->positional[1].text) +
-                                         " is one too many");
+        return UsageError("version",
+                          "one PATH at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
     }
     const Argument &path = parsed->positional[0];
 
