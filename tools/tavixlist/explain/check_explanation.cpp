@@ -34,20 +34,6 @@ std::string ListProblemText(const tavix::ApplicationSteps &steps) {
 
 }  // namespace
 
-const char *ReasonPhrase(Reason reason) {
-    switch (reason) {
-        case Reason::kNoVersion: return "no version resource";
-        case Reason::kNoName: return "no file name";
-        case Reason::kNoList: return "no list";
-        case Reason::kNotListed: return "not listed";
-        case Reason::kBelowMin: return "below \"MinVersion\"";
-        case Reason::kAboveMax: return "above \"MaxVersion\"";
-        case Reason::kInsideRange: return "inside the range";
-        case Reason::kNoBounds: return "no bounds";
-    }
-    return "unknown";
-}
-
 Explanation ExplainCheck(const std::wstring &path, uint64_t version, bool version_given, HMODULE library) {
     Explanation e;
     e.origin = !version_given                                ? VersionOrigin::kRead

@@ -12,13 +12,11 @@
 #include <string>
 
 #include "check/decision.h"
+#include "explain/reason_phrase.h"
 
 namespace tavixlist {
 
 using Reason = tavix::Reason;
-
-// What the reason says in the tool's output, exactly.
-const char *ReasonPhrase(Reason reason);
 
 enum class VersionOrigin {
     kRead,          // no version given: read from the file

@@ -55,18 +55,4 @@ CaseResult DecideCase(const ListModel &list, const ListCase &one) {
     return result;
 }
 
-const char *CaseReason(tavix::Reason reason) {
-    switch (reason) {
-        case tavix::Reason::kNoVersion: return "no version";
-        case tavix::Reason::kNoName: return "no file name";
-        case tavix::Reason::kNoList: return "the list cannot be read whole";
-        case tavix::Reason::kNotListed: return "not listed";
-        case tavix::Reason::kBelowMin: return "below \"MinVersion\"";
-        case tavix::Reason::kAboveMax: return "above \"MaxVersion\"";
-        case tavix::Reason::kInsideRange: return "inside the range";
-        case tavix::Reason::kNoBounds: return "no bounds";
-    }
-    return "unknown";
-}
-
 }  // namespace tavixlist

@@ -23,7 +23,4 @@ struct CaseResult {
 // What the library answers for `one` with `list` beside it.
 CaseResult DecideCase(const ListModel &list, const ListCase &one);
 
-// "below \"MinVersion\"", "not listed", ...
-const char *CaseReason(tavix::Reason reason);
-
 }  // namespace tavixlist

@@ -1,5 +1,6 @@
 // tavixlist test LIST CASES [--json]
 #include "cli/commands.h"
+#include "explain/reason_phrase.h"
 #include "keeper/list_cases.h"
 #include "keeper/list_input.h"
 #include "platform/output.h"
@@ -18,7 +19,7 @@ std::string FailureText(const std::string &list_file, const std::string &cases_f
                         const ListCase &one, const CaseResult &result) {
     std::string text = cases_file + ":" + std::to_string(one.line) + ": fail: " + Quoted(one.name) + " " +
                        DottedVersion(one.version) + ": expected " + AnswerWord(one.compatible) +
-                       ", the library answers " + AnswerWord(result.compatible) + " (" + CaseReason(result.reason) +
+                       ", the library answers " + AnswerWord(result.compatible) + " (" + ReasonPhrase(result.reason) +
                        ")\n";
     if (result.list_line != 0) {
         text += "  deciding line " + list_file + ":" + std::to_string(result.list_line) + ": " +
@@ -77,7 +78,7 @@ int RunTest(std::span<const Argument> arguments) {
         document.Key("answer");
         document.String(AnswerWord(result.compatible));
         document.Key("reason");
-        document.String(CaseReason(result.reason));
+        document.String(ReasonPhrase(result.reason));
         if (result.list_line != 0) {
             document.Key("list_line");
             document.Number(result.list_line);
