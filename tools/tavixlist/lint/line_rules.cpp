@@ -95,6 +95,12 @@ constexpr std::string_view kKnownKeys[] = {tavix::kExeNameKey, tavix::kMinVersio
 
 using tavix::IsSpace;
 
+// The bytes that Windows forbids in a file name: the control bytes and < > : " | ? *.
+constexpr char kForbiddenBytes[] =
+    "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
+    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F<>:\"|?*";
+constexpr std::string_view kForbiddenInNames(kForbiddenBytes, sizeof kForbiddenBytes - 1);
+
 std::string Name(std::string_view key) {
     std::string name(1, '"');
     name.append(key);
@@ -179,12 +185,7 @@ void CheckExeNameValue(std::string_view name, LineReport &report) {
     // White space at the ends is told above; anything else that no file name
     // on Windows can hold is told here.
     const std::string_view inner = Trimmed(name);
-    const size_t forbidden = std::find_if(inner.begin(), inner.end(),
-                                          [](char c) {
-                                              return static_cast<unsigned char>(c) < 0x20 ||
-                                                     std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
-                                          }) -
-                             inner.begin();
+    const size_t forbidden = inner.find_first_of(kForbiddenInNames);
     if (forbidden < inner.size()) {
         report.Add(Severity::kError, "exename-character",
                    "the \"ExeName\" value " + QuotedExcerpt(name) + " holds " +
