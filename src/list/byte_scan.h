@@ -105,36 +105,95 @@ inline size_t CountByte(const char *p, size_t n, unsigned char c) {
     return count;
 }
 
+namespace detail {
+
+// How common a byte is in a list, roughly: the separator, the points and the
+// "exe" of file names and the zeros and Fs of versions most, then lower-case
+// letters, then the other digits, then capitals, then everything else. The
+// scan for a value tries places on its two least common bytes, so that values
+// that share a start and an end ("App000123.exe" among "App000124.exe") do
+// not make every line a candidate.
+constexpr int Commonness(unsigned char c) {
+    if (c == ';' || c == '.' || c == '0' || c == 'F' || c == 'e' || c == 'x') return 4;
+    if (c >= 'a' && c <= 'z') return 3;
+    if (c >= '0' && c <= '9') return 2;
+    if (c >= 'A' && c <= 'Z') return 1;
+    return 0;
+}
+
+// The two places of `wanted` (size > 0) that its scan tries first: the least
+// common byte (the earliest of equals) and the least common of the others (the
+// latest of equals, to keep them apart), in increasing order.
+inline void ChooseTriedBytes(const char *wanted, size_t size, size_t *low, size_t *high) {
+    size_t first = 0;
+    for (size_t i = 1; i < size; ++i) {
+        if (Commonness(static_cast<unsigned char>(wanted[i])) < Commonness(static_cast<unsigned char>(wanted[first])))
+            first = i;
+    }
+    size_t second = first;
+    for (size_t i = 0; i < size; ++i) {
+        if (i == first) continue;
+        if (second == first || Commonness(static_cast<unsigned char>(wanted[i])) <=
+                                   Commonness(static_cast<unsigned char>(wanted[second])))
+            second = i;
+    }
+    *low = first < second ? first : second;
+    *high = first < second ? second : first;
+}
+
+inline bool SameBytes(const char *a, const char *b, size_t size) {
+    for (size_t j = 0; j < size; ++j) {
+        if (a[j] != b[j]) return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
 // Offset of the first place in [p, p + n) where the `size` bytes of `wanted`
-// stand whole (size > 0), or n. Sixteen places are tried at once on their
-// first and last byte; only places where both agree are compared in full.
+// stand whole (size > 0), or n. Thirty-two places are tried at once on two of
+// the value's bytes; only places where both agree are compared in full.
 inline size_t FindBytes(const char *p, size_t n, const char *wanted, size_t size) {
+    using namespace detail;
     if (size == 0 || size > n) return n;
     const size_t places = n - size + 1;
-    const auto equal_inside = [&](size_t at) {
-        for (size_t j = 1; j + 1 < size; ++j) {
-            if (p[at + j] != wanted[j]) return false;
-        }
-        return true;
-    };
+    size_t low = 0, high = 0;
+    ChooseTriedBytes(wanted, size, &low, &high);
+    const char want_low = wanted[low];
+    const char want_high = wanted[high];
     size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i first = _mm_set1_epi8(wanted[0]);
-    const __m128i last = _mm_set1_epi8(wanted[size - 1]);
-    for (; i + 16 <= places; i += 16) {
-        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + size - 1));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
-        while (mask != 0) {
-            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-            if (equal_inside(at)) return at;
-            mask &= mask - 1;
+    const __m128i wide_low = _mm_set1_epi8(want_low);
+    const __m128i wide_high = _mm_set1_epi8(want_high);
+    const char *const at_low = p + low;
+    const char *const at_high = p + high;
+    const auto tried = [&](size_t from) {
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at_low + from));
+        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at_high + from));
+        return _mm_and_si128(_mm_cmpeq_epi8(l, wide_low), _mm_cmpeq_epi8(h, wide_high));
+    };
+    const auto first_equal = [&](unsigned mask, size_t from) {
+        for (; mask != 0; mask &= mask - 1) {
+            const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
+            if (SameBytes(p + at, wanted, size)) return at;
         }
+        return n;
+    };
+    for (; i + 32 <= places; i += 32) {
+        const __m128i first = tried(i);
+        const __m128i second = tried(i + 16);
+        if (_mm_movemask_epi8(_mm_or_si128(first, second)) == 0) continue;
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(first)) |
+                              static_cast<unsigned>(_mm_movemask_epi8(second)) << 16;
+        if (const size_t at = first_equal(mask, i); at != n) return at;
+    }
+    for (; i + 16 <= places; i += 16) {
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(tried(i)));
+        if (const size_t at = first_equal(mask, i); at != n) return at;
     }
 #endif
     for (; i < places; ++i) {
-        if (p[i] == wanted[0] && p[i + size - 1] == wanted[size - 1] && equal_inside(i)) return i;
+        if (p[i + low] == want_low && p[i + high] == want_high && SameBytes(p + i, wanted, size)) return i;
     }
     return n;
 }

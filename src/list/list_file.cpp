@@ -25,7 +25,7 @@ DWORD OpenListFile(const wchar_t *path, OwnedHandle *file) {
     DWORD pause = 1;
     for (int attempt = 1;; ++attempt) {
         const HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
         *file = OwnedHandle(opened);
         if (*file) return 0;
@@ -48,6 +48,11 @@ size_t ReadListFile(void *source, char *into, size_t capacity, bool *failed) {
         return 0;
     }
     return got;
+}
+
+bool ProcessorScansWide() {
+    // Systems older than the feature's name answer false: sixteen bytes at a time.
+    return IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0;
 }
 
 int ErrorNumberOf(DWORD error) {
@@ -99,11 +104,12 @@ ListSearch SearchListBeside(HMODULE module, const char *key, const char *value, 
         search.error = ErrorNumberOf(failure);
         return search;
     }
-    TextModeSource text(file.get(), ReadListFile);
+    const bool wide = ProcessorScansWide();
+    TextModeSource text(file.get(), ReadListFile, wide);
     BlacklistEntry *found = nullptr;
     search.result = SearchList(&text, TextModeSource::Read, key, value, &found, kMaxLineLength,
                                numbers == LineNumbers::kCounted ? &search.line_number : nullptr,
-                               &search.read_failure);
+                               &search.read_failure, wide);
     search.entry.reset(found);
     if (search.result == SearchResult::kFailed) search.problem = ListProblem::kCannotRead;
     return search;

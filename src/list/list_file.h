@@ -30,6 +30,10 @@ DWORD OpenListFile(const wchar_t *path, OwnedHandle *file);
 // A ReadBlock over an open list's HANDLE: the raw bytes, as they stand.
 size_t ReadListFile(void *source, char *into, size_t capacity, bool *failed);
 
+// Whether the processor has AVX2, as the system tells it: without asking the
+// processor itself, which costs microseconds where the system runs virtualised.
+bool ProcessorScansWide();
+
 // The C runtime's error number for a platform error from OpenListFile.
 int ErrorNumberOf(DWORD error);
 

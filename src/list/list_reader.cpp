@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "list/byte_scan.h"
+#include "list/wide_scan.h"
 
 namespace tavix {
 
-ListReader::ListReader(void *source, ReadBlock read, size_t max_line) noexcept
-    : source_(source), read_(read), max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength) {
+ListReader::ListReader(void *source, ReadBlock read, size_t max_line, bool wide) noexcept
+    : source_(source),
+      read_(read),
+      max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength),
+      wide_(wide) {
     buffer_ = static_cast<char *>(std::malloc(kBlockSize));
     if (buffer_ != nullptr) capacity_ = kBlockSize;
 }
@@ -122,7 +126,9 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
     size_t searched = begin_;
     size_t feed_free = begin_;
     for (;;) {
-        const size_t found = searched + FindBytes(buffer_ + searched, fill_ - searched, wanted.data, wanted.size);
+        const size_t left = fill_ - searched;
+        const size_t found = searched + (wide_ ? FindBytesWide(buffer_ + searched, left, wanted.data, wanted.size)
+                                               : FindBytes(buffer_ + searched, left, wanted.data, wanted.size));
         if (found < fill_) {
             // The line that holds them begins behind the last line feed before
             // them, if any lies past feed_free.

@@ -32,7 +32,8 @@ enum class ReadFailure { kNone, kReadError, kLineTooLong, kNoMemory };
 // stays free for the terminator of a last line without a line feed.
 class ListReader {
 public:
-    ListReader(void *source, ReadBlock read, size_t max_line = kMaxLineLength) noexcept;
+    // `wide`: the processor has AVX2 (ProcessorHasAvx2, or as the platform says).
+    ListReader(void *source, ReadBlock read, size_t max_line = kMaxLineLength, bool wide = false) noexcept;
     ~ListReader();
     ListReader(const ListReader &) = delete;
     ListReader &operator=(const ListReader &) = delete;
@@ -68,6 +69,7 @@ private:
     void *source_;
     ReadBlock read_;
     size_t max_line_;
+    bool wide_;  // the processor scans thirty-two bytes at a time
     char *buffer_ = nullptr;
     size_t capacity_ = 0;
     size_t begin_ = 0;

@@ -17,9 +17,9 @@ enum class SearchResult {
 // value's bytes are looked at; the others cost a scan and no allocation. *out is written only for kFound;
 // then *line_number, when given, is the number of that line, counted from 1
 // (every line feed ends a line, empty lines included). For kFailed,
-// *failure, when given, says why.
+// *failure, when given, says why. `wide`: the processor has AVX2.
 SearchResult SearchList(void *source, ReadBlock read, const char *key, const char *value, BlacklistEntry **out,
                         size_t max_line = kMaxLineLength, size_t *line_number = nullptr,
-                        ReadFailure *failure = nullptr);
+                        ReadFailure *failure = nullptr, bool wide = false);
 
 }  // namespace tavix

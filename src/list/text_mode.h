@@ -16,7 +16,9 @@ namespace tavix {
 // is copied twice.
 class TextModeSource {
 public:
-    TextModeSource(void *raw, ReadBlock read_raw) noexcept : raw_(raw), read_raw_(read_raw) {}
+    // `wide`: the processor has AVX2 (ProcessorHasAvx2, or as the platform says).
+    TextModeSource(void *raw, ReadBlock read_raw, bool wide = false) noexcept
+        : raw_(raw), read_raw_(read_raw), wide_(wide) {}
 
     // A ReadBlock: up to `capacity` translated bytes into `into`. 0 at the end
     // of the raw bytes or at a byte 0x1A; the raw source is never read again
@@ -36,6 +38,7 @@ private:
 
     void *raw_;
     ReadBlock read_raw_;
+    bool wide_;  // the processor scans thirty-two bytes at a time
     bool held_cr_ = false;  // a CR whose next raw byte decides what it reads as
     bool has_next_ = false;  // a raw byte read ahead, not yet translated
     char next_ = 0;
@@ -48,7 +51,8 @@ private:
 // translated bytes now stand at `bytes`. At a byte 0x1A it stops and sets
 // *mark to its offset (else *mark is left alone). A CR as the last byte is
 // dropped and *trailing_cr set, unless `last` says no raw byte follows; then
-// it stays a CR.
-size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr) noexcept;
+// it stays a CR. `wide`: the processor has AVX2 (ProcessorHasAvx2).
+size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr,
+                         bool wide = false) noexcept;
 
 }  // namespace tavix

@@ -9,6 +9,8 @@
 //      the empty value, or a pair of fields from one of the list's own lines.
 //   2: 0, or a read error at that share of the list (255: at its end).
 //   3: below 128 no limit on lines; from 128 a limit of 4 * (byte - 128).
+//   1 and 3 together: when both low bits are set, the scans take thirty-two
+//      bytes at a time where the processor can.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "list/entry.h"
 #include "fuzz_check.h"
 #include "list/list_search.h"
+#include "list/wide_scan.h"
 #include "same_entry.h"
 #include "split_fields.h"
 
@@ -91,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     source.random = 0x9e3779b9u ^ data[0];
     if (data[2] != 0) source.fail_at = list.size() * (data[2] - 1u) / 254u;
     const size_t max_line = data[3] < 128 ? tavix::kMaxLineLength : 4u * (data[3] - 128u);
+    const bool wide = (data[1] & data[3] & 1) != 0 && tavix::ProcessorHasAvx2();
 
     const std::vector<Line> lines = SplitList(list, source.fail_at);
     std::string key, value;
@@ -134,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     BlacklistEntry *entry = nullptr;
     size_t number = 0;
     const tavix::SearchResult result =
-        tavix::SearchList(&source, ChunkedSource::Read, key.c_str(), value.c_str(), &entry, max_line, &number);
+        tavix::SearchList(&source, ChunkedSource::Read, key.c_str(), value.c_str(), &entry, max_line, &number, nullptr,
+                          wide);
     FUZZ_CHECK(result == expected);
     if (result == tavix::SearchResult::kFound) {
         FUZZ_CHECK(entry != nullptr);

@@ -5,7 +5,8 @@
 //
 // Input: two bytes of settings, then the raw list.
 //   0: raw chunks of 1 + (byte % 64) bytes; from 64 up, as much as fits.
-//   1: pieces asked for of 1 + (byte % 64) bytes; from 64 up, 64 KiB.
+//   1: pieces asked for of 1 + (byte % 64) bytes; from 64 up, 64 KiB; the
+//      high bit scans thirty-two bytes at a time where the processor can.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "list/entry.h"
 #include "list/list_search.h"
 #include "list/text_mode.h"
+#include "list/wide_scan.h"
 #include "plain_text_mode.h"
 #include "same_entry.h"
 
@@ -55,12 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2) return 0;
     const std::string_view raw(reinterpret_cast<const char *>(data) + 2, size - 2);
     const size_t chunk = data[0] < 64 ? 1u + data[0] : SIZE_MAX;
-    const size_t piece = data[1] < 64 ? 1u + data[1] : 64u * 1024u;
+    const size_t piece = (data[1] & 0x7f) < 64 ? 1u + (data[1] & 0x7f) : 64u * 1024u;
+    const bool wide = (data[1] & 0x80) != 0 && tavix::ProcessorHasAvx2();
     size_t behind = 0;
     const std::string expected = tavix::test::PlainTextMode(raw, &behind);
 
     RawSource source{raw, chunk};
-    tavix::TextModeSource text(&source, RawSource::Read);
+    tavix::TextModeSource text(&source, RawSource::Read, wide);
     std::string got;
     static char room[64 * 1024];
     for (;;) {
@@ -78,13 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The search over the translation sees what the search over the text sees.
     const char *const value = "A.exe";
     RawSource again{raw, chunk};
-    tavix::TextModeSource translated(&again, RawSource::Read);
+    tavix::TextModeSource translated(&again, RawSource::Read, wide);
     TextSource plain{expected};
     BlacklistEntry *through = nullptr;
     BlacklistEntry *direct = nullptr;
     size_t through_line = 0, direct_line = 0;
     const auto a = tavix::SearchList(&translated, tavix::TextModeSource::Read, "ExeName", value, &through,
-                                     tavix::kMaxLineLength, &through_line);
+                                     tavix::kMaxLineLength, &through_line, nullptr, wide);
     const auto b = tavix::SearchList(&plain, TextSource::Read, "ExeName", value, &direct, tavix::kMaxLineLength,
                                      &direct_line);
     FUZZ_CHECK(a == b);

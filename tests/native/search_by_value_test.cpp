@@ -4,13 +4,16 @@
 // errors and line limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
 
 #include "base/owned.h"
+#include "list/byte_scan.h"
 #include "list/entry.h"
 #include "list/list_search.h"
+#include "list/wide_scan.h"
 #include "memory_source.h"
 
 namespace {
@@ -52,11 +55,11 @@ Answer SearchEveryLine(MemorySource source, const char *key, const char *value, 
     }
 }
 
-Answer SearchByValue(MemorySource source, const char *key, const char *value, size_t max_line) {
+Answer SearchByValue(MemorySource source, const char *key, const char *value, size_t max_line, bool wide) {
     Answer answer;
     BlacklistEntry *found = nullptr;
     answer.result = tavix::SearchList(&source, MemorySource::Read, key, value, &found, max_line,
-                                      &answer.line_number, &answer.failure);
+                                      &answer.line_number, &answer.failure, wide);
     answer.entry.reset(found);
     return answer;
 }
@@ -109,11 +112,34 @@ TEST(SearchByValue, SameAnswersAsReadingEveryLine) {
         for (const Wanted &w : wanted) {
             SCOPED_TRACE("round " + std::to_string(round) + ", " + w.key + "=" + w.value);
             const Answer plain = SearchEveryLine(source, w.key, w.value, max_line);
-            const Answer fast = SearchByValue(source, w.key, w.value, max_line);
-            EXPECT_EQ(fast.result, plain.result);
-            EXPECT_EQ(fast.line_number, plain.line_number);
-            EXPECT_EQ(fast.failure, plain.failure);
-            EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get()));
+            for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
+                const Answer fast = SearchByValue(source, w.key, w.value, max_line, wide);
+                EXPECT_EQ(fast.result, plain.result) << "wide " << wide;
+                EXPECT_EQ(fast.line_number, plain.line_number) << "wide " << wide;
+                EXPECT_EQ(fast.failure, plain.failure) << "wide " << wide;
+                EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get())) << "wide " << wide;
+            }
+        }
+    }
+}
+
+// The scan for a value's bytes, sixteen and thirty-two places at a time,
+// against the plainest search of a string, on texts full of near matches.
+TEST(SearchByValue, ScansFindTheFirstPlaceWholeInEveryWidth) {
+    std::mt19937 random(5);
+    const char *const values[] = {"A.exe", "App099999.exe", "a", "aab", "ba", "NotListed.exe"};
+    for (int round = 0; round < 2000; ++round) {
+        const std::string value = values[round % std::size(values)];
+        std::string text(std::uniform_int_distribution<size_t>(0, 300)(random), 'a');
+        for (char &c : text) c = "abAe.p9x"[std::uniform_int_distribution<int>(0, 7)(random)];
+        if (round % 3 == 0 && text.size() > value.size()) {
+            text.replace(std::uniform_int_distribution<size_t>(0, text.size() - value.size())(random), value.size(),
+                         value);
+        }
+        const size_t expected = std::min(text.find(value), text.size());
+        EXPECT_EQ(tavix::FindBytes(text.data(), text.size(), value.data(), value.size()), expected) << text;
+        if (tavix::ProcessorHasAvx2()) {
+            EXPECT_EQ(tavix::FindBytesWide(text.data(), text.size(), value.data(), value.size()), expected) << text;
         }
     }
 }

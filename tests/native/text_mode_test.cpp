@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "list/text_mode.h"
+#include "list/wide_scan.h"
 #include "memory_source.h"
 #include "plain_text_mode.h"
 
@@ -63,11 +64,12 @@ TEST(TextMode, SameBytesAsAPlainReadingAtEveryEdge) {
             if (chunk == 1 && !short_raw) continue;
             for (const size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{0}}) {
                 if (piece != 0 && piece < 3 && !short_raw) continue;
+                const bool wide = piece % 2 == 0 && tavix::ProcessorHasAvx2();
                 SCOPED_TRACE("raw of " + std::to_string(raw.size()) + " bytes, chunks of " +
                              (chunk == kWhole ? "all" : std::to_string(chunk)) + ", pieces of " +
-                             std::to_string(piece));
+                             std::to_string(piece) + (wide ? ", wide" : ""));
                 MemorySource memory{raw, chunk};
-                TextModeSource source(&memory, MemorySource::Read);
+                TextModeSource source(&memory, MemorySource::Read, wide);
                 EXPECT_EQ(Translated(source, piece), expected);
                 const bool marked = raw.find('\x1a') != std::string::npos;
                 ASSERT_EQ(source.ended_at_mark(), marked);
@@ -89,9 +91,38 @@ TEST(TextMode, RandomBytes) {
         const std::string expected = tavix::test::PlainTextMode(raw, &behind);
         const size_t chunk = std::uniform_int_distribution<size_t>(1, 9)(random);
         const size_t piece = std::uniform_int_distribution<size_t>(0, 5)(random);
+        const bool wide = i % 2 == 0 && tavix::ProcessorHasAvx2();
         MemorySource memory{raw, chunk};
-        TextModeSource source(&memory, MemorySource::Read);
-        EXPECT_EQ(Translated(source, piece), expected) << "chunk " << chunk << ", piece " << piece;
+        TextModeSource source(&memory, MemorySource::Read, wide);
+        EXPECT_EQ(Translated(source, piece), expected) << "chunk " << chunk << ", piece " << piece << ", wide " << wide;
+    }
+}
+
+// The translation of one block, sixteen bytes at a time and, where the
+// processor has AVX2, thirty-two: the same bytes as the byte loop either way.
+TEST(TextMode, EveryWidthTranslatesTheSame) {
+    std::vector<std::string> cases = EdgeCases();
+    std::mt19937 random(3);
+    for (int i = 0; i < 200; ++i) {
+        std::string raw(std::uniform_int_distribution<size_t>(0, 200)(random), 'a');
+        for (char &c : raw) c = "ab\r\r\n\n\x1a"[std::uniform_int_distribution<int>(0, i % 2 == 0 ? 5 : 6)(random)];
+        cases.push_back(raw);
+    }
+    std::string lines;
+    while (lines.size() < 70000) lines += "ExeName;A.exe\r\n\r\r\n";
+    cases.push_back(lines);
+    for (const std::string &raw : cases) {
+        size_t behind = 0;
+        const std::string expected = tavix::test::PlainTextMode(raw, &behind);
+        for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
+            std::string bytes = raw;
+            size_t mark = raw.size();
+            bool trailing_cr = false;
+            const size_t size = tavix::TranslateTextMode(bytes.data(), bytes.size(), true, &mark, &trailing_cr, wide);
+            EXPECT_EQ(bytes.substr(0, size), expected) << "wide " << wide << ", raw of " << raw.size() << " bytes";
+            EXPECT_EQ(mark == raw.size() ? 0 : raw.size() - mark - 1, behind);
+            EXPECT_FALSE(trailing_cr);
+        }
     }
 }
 

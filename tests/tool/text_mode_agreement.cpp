@@ -71,7 +71,7 @@ Lines LinesThroughLibrary(const std::wstring &path) {
         ADD_FAILURE() << "cannot open the list as the library does";
         return {};
     }
-    tavix::TextModeSource text(file.get(), tavix::ReadListFile);
+    tavix::TextModeSource text(file.get(), tavix::ReadListFile, tavix::ProcessorScansWide());
     return ReadLines(&text, tavix::TextModeSource::Read);
 }
 

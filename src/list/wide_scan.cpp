@@ -1,0 +1,75 @@
+#include "list/wide_scan.h"
+
+#include "list/byte_scan.h"
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define TAVIX_WIDE __attribute__((target("avx2")))
+#endif
+
+namespace tavix {
+
+#if defined(__x86_64__)
+
+bool ProcessorHasAvx2() noexcept {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+    constexpr unsigned kOsSavesState = 1u << 27, kAvx = 1u << 28;
+    if ((c & kOsSavesState) == 0 || (c & kAvx) == 0) return false;
+    // The system saves the wide registers on a switch of threads.
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 6u) != 6u) return false;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+    return (b & (1u << 5)) != 0;
+}
+
+TAVIX_WIDE size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b) noexcept {
+    const __m256i wide_a = _mm256_set1_epi8(static_cast<char>(a));
+    const __m256i wide_b = _mm256_set1_epi8(static_cast<char>(b));
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        const auto mask = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, wide_a), _mm256_cmpeq_epi8(bytes, wide_b))));
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    return i + FindEither(p + i, n - i, a, b);
+}
+
+TAVIX_WIDE size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size) noexcept {
+    if (size == 0 || size > n) return n;
+    const size_t places = n - size + 1;
+    size_t low = 0, high = 0;
+    detail::ChooseTriedBytes(wanted, size, &low, &high);
+    const __m256i wide_low = _mm256_set1_epi8(wanted[low]);
+    const __m256i wide_high = _mm256_set1_epi8(wanted[high]);
+    size_t i = 0;
+    for (; i + 32 <= places; i += 32) {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + low + i));
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + high + i));
+        auto mask = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(l, wide_low), _mm256_cmpeq_epi8(h, wide_high))));
+        for (; mask != 0; mask &= mask - 1) {
+            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+            if (detail::SameBytes(p + at, wanted, size)) return at;
+        }
+    }
+    const size_t rest = FindBytes(p + i, n - i, wanted, size);
+    return rest == n - i ? n : i + rest;
+}
+
+#else
+
+bool ProcessorHasAvx2() noexcept { return false; }
+size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b) noexcept {
+    return FindEither(p, n, a, b);
+}
+size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size) noexcept {
+    return FindBytes(p, n, wanted, size);
+}
+
+#endif
+
+}  // namespace tavix

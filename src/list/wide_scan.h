@@ -1,0 +1,18 @@
+// The scans of whole blocks of the list, thirty-two bytes at a time with AVX2,
+// for processors that have it: asked of the processor at run time, once a
+// search, since the library is built for every x86-64 (SSE2 only). Each gives
+// what its sixteen-byte counterpart in byte_scan.h gives.
+#pragma once
+
+#include <cstddef>
+
+namespace tavix {
+
+// Whether the processor and the system support AVX2 (false off x86-64).
+bool ProcessorHasAvx2() noexcept;
+
+// FindEither and FindBytes of byte_scan.h, for a processor with AVX2 only.
+size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b) noexcept;
+size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size) noexcept;
+
+}  // namespace tavix
