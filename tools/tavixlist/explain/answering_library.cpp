@@ -72,12 +72,13 @@ bool AnsweringLibrary::Load(const std::wstring &library_file, std::string &error
         error = "cannot load " + Utf8FromWide(library_file) + ": " + SystemErrorText(GetLastError());
         return false;
     }
-    path_ = full;
     module_ = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module_ == nullptr) {
         error = "cannot load " + Utf8FromWide(full) + ": " + SystemErrorText(GetLastError());
         return false;
     }
+    // Not the header's resolve_exports: its type says bool, and the tool must
+    // see the byte that the library gives, whatever it is.
     check_ = reinterpret_cast<unsigned char (*)(const wchar_t *, uint64_t)>(
         reinterpret_cast<void *>(GetProcAddress(module_, "CheckCompatibilityOfApplication")));
     if (check_ == nullptr) {

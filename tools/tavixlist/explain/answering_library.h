@@ -36,7 +36,6 @@ public:
     bool LoadCopyWithList(const std::wstring &library_file, const std::wstring &list_file, std::string &error);
 
     HMODULE module() const { return module_; }
-    const std::wstring &path() const { return path_; }
     // Where the loaded library reads its list; empty when its own path gives
     // it no place for one.
     const std::wstring &list_path() const { return list_path_; }
@@ -47,7 +46,6 @@ public:
 
 private:
     TemporaryFolder folder_;
-    std::wstring path_;
     std::wstring list_path_;
     HMODULE module_ = nullptr;
     unsigned char (*check_)(const wchar_t *, uint64_t) = nullptr;
