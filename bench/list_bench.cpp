@@ -1,7 +1,15 @@
-// How long a search of the list takes, beside the floor that no reader of the
-// file can go below: opening it in text mode, reading it whole with fread in
-// 64 KiB blocks and closing it. Both run in the same process against the same
-// file, interleaved, so that the ratio holds whatever the machine's speed.
+// How long the library's calls take, beside two floors that no reader of the
+// list goes below:
+//   floor A: _wfopen_s "rt", fread in 64 KiB blocks to the end, fclose (the
+//            C runtime's text mode, as the library once read the list);
+//   floor C: CreateFileW, ReadFile in 64 KiB blocks into one buffer, CloseHandle
+//            (the raw bytes through the platform, as the library reads them now).
+// Measured, interleaved round by round against the same file: the lookup that
+// matches nothing, the lookup of the last line (with the release of its
+// entry), the check of the last line's application with a given version, and
+// the check with the version read from an executable; and the memory a call
+// holds at most. Medians; ratios are what to compare, since they hold whatever
+// the machine's speed.
 //
 // Usage: list_bench.exe [path of TavixVersions.dll]
 // Without a path the library beside this program is used. It is copied into a
@@ -16,85 +24,137 @@
 #include <vector>
 
 #include "TavixVersions.hpp"
+#include "allocation_meter.h"
 #include "base/owned.h"
+#include "base/owned_handle.h"
 #include "bench_folder.h"
 #include "list_text.h"
 #include "timing.h"
 
 namespace {
 
-// The library copy's exports; false when the copy lacks one of them.
-bool ResolveLibrary(HMODULE module, tavix::Exports &exports) {
-    exports = tavix::resolve_exports([module](const char *name) { return GetProcAddress(module, name); });
-    return exports.complete();
-}
-
 constexpr size_t kFloorBlock = 64 * 1024;
 constexpr const char *kMissingName = "NotListed.exe";  // as long as every listed name
+// Above the last line's MaxVersion (every size's last line gives both bounds):
+// only a check that found that line answers incompatible.
+constexpr uint64_t kAboveRange = 0x0001000600000000ULL;
+constexpr wchar_t kSampleName[] = L"BenchSample.exe";  // FILE_VERSION 1.6.0.0, beside this program
 
-// One measured round of each kind; false when a result is not what the list
-// holds, so that a fast but wrong search never shows up as a figure.
-struct Round {
-    int64_t miss = 0;
-    int64_t floor = 0;
-    int64_t last = 0;
+enum Measure { kFloorA, kFloorC, kMiss, kLast, kCheckGiven, kCheckRead, kMeasures };
+const char *const kMeasureNames[kMeasures] = {
+    "floor A (rt, fread)", "floor C (CreateFileW, ReadFile)", "lookup, no match", "lookup of the last line",
+    "check, given version", "check, version read"};
+
+struct Setting {
+    const tavix::Exports *library;
+    std::wstring list;
+    std::wstring last_path;     // a path whose file name is the last line's (no such file)
+    std::wstring last_program;  // the sample program under the last line's name, beside the library
+    std::string last_name;
+    size_t text_bytes;  // as text mode reads the list
+    size_t raw_bytes;
+    char *block;
 };
 
-bool TimeMiss(const tavix::Exports &library, int64_t &ticks) {
-    const int64_t start = Ticks();
-    const tavix::Entry entry = tavix::find_entry(library, "ExeName", kMissingName);
-    ticks = Ticks() - start;
-    return !entry;
+bool FloorA(const Setting &s) {
+    FILE *opened = nullptr;
+    if (_wfopen_s(&opened, s.list.c_str(), L"rt") != 0 || opened == nullptr) return false;
+    tavix::OwnedFile file(opened);
+    size_t total = 0;
+    for (size_t got; (got = std::fread(s.block, 1, kFloorBlock, file.get())) != 0;) total += got;
+    return total == s.text_bytes;
 }
 
-// The lookup that matches the last line, with the release of the entry, as a
-// caller would do it.
-bool TimeLast(const tavix::Exports &library, const std::string &last_name, int64_t &ticks) {
+bool FloorC(const Setting &s) {
+    const tavix::OwnedHandle file(CreateFileW(s.list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    size_t total = 0;
+    for (DWORD got = 0; ReadFile(file.get(), s.block, kFloorBlock, &got, nullptr) && got != 0;) total += got;
+    return total == s.raw_bytes;
+}
+
+bool Miss(const Setting &s) { return !tavix::find_entry(*s.library, "ExeName", kMissingName); }
+
+bool Last(const Setting &s) {
+    tavix::Entry entry = tavix::find_entry(*s.library, "ExeName", s.last_name.c_str());
+    const char *name = entry ? s.library->BlacklistEntry_ValueForKey(entry.get(), "ExeName") : nullptr;
+    return name != nullptr && s.last_name == name;
+}
+
+bool CheckGiven(const Setting &s) {
+    return !s.library->CheckCompatibilityOfApplication(s.last_path.c_str(), kAboveRange);
+}
+
+bool CheckRead(const Setting &s) {
+    return !s.library->CheckCompatibilityOfApplication(s.last_program.c_str(), *s.library->FILE_VERSION_NUMBER);
+}
+
+bool (*const kRuns[kMeasures])(const Setting &) = {FloorA, FloorC, Miss, Last, CheckGiven, CheckRead};
+
+// One timed run; false when its result is not what the list holds, so that a
+// fast but wrong answer never shows up as a figure.
+bool TimeOnce(Measure m, const Setting &s, int64_t &ticks) {
     const int64_t start = Ticks();
-    tavix::Entry entry = tavix::find_entry(library, "ExeName", last_name.c_str());
-    const char *name = entry ? library.BlacklistEntry_ValueForKey(entry.get(), "ExeName") : nullptr;
-    const bool right = name != nullptr && last_name == name;
-    entry.reset();
+    const bool right = kRuns[m](s);
     ticks = Ticks() - start;
+    if (!right) std::fprintf(stderr, "list_bench: %s gave the wrong result\n", kMeasureNames[m]);
     return right;
 }
 
-bool TimeFloor(const std::wstring &list, char *block, size_t expected, int64_t &ticks) {
-    const int64_t start = Ticks();
-    FILE *opened = nullptr;
-    if (_wfopen_s(&opened, list.c_str(), L"rt") != 0 || opened == nullptr) return false;
-    tavix::OwnedFile file(opened);
-    size_t total = 0;
-    for (size_t got; (got = std::fread(block, 1, kFloorBlock, file.get())) != 0;) total += got;
-    file.reset();  // the close is part of the floor
-    ticks = Ticks() - start;
-    return total == expected;
-}
+struct Row {
+    size_t lines;
+    LineEnd end;
+    size_t bytes;
+    size_t rounds;
+    double median[kMeasures];
+    AllocationMeter memory[kMeasures];
+};
 
-bool TimeRound(const tavix::Exports &library, const std::wstring &list, const std::string &last_name, char *block,
-               size_t expected, Round &round) {
-    if (!TimeMiss(library, round.miss)) {
-        std::fprintf(stderr, "list_bench: the search found %s\n", kMissingName);
+bool MeasureList(const BenchFolder &folder, const tavix::Exports &library, const std::wstring &sample, size_t lines,
+                 LineEnd end, char *block, double seconds, Row &row) {
+    const std::string text = ListText(lines, end);
+    if (!WriteListFile(folder.list(), text)) {
+        std::fprintf(stderr, "list_bench: cannot write the list\n");
         return false;
     }
-    if (!TimeFloor(list, block, expected, round.floor)) {
-        std::fprintf(stderr, "list_bench: reading the list whole did not give %zu bytes\n", expected);
+    Setting s{&library, folder.list(), L"C:\\Apps\\", L"", ExeNameOfLine(lines - 1),
+              end == LineEnd::kCrLf ? text.size() - lines : text.size(), text.size(), block};
+    const std::wstring last_wide(s.last_name.begin(), s.last_name.end());
+    s.last_path += last_wide;
+    const std::wstring folder_path = folder.list().substr(0, folder.list().find_last_of(L'\\') + 1);
+    s.last_program = folder_path + last_wide;
+    if (!CopyFileW(sample.c_str(), s.last_program.c_str(), FALSE)) {
+        std::fprintf(stderr, "list_bench: cannot copy %ls (error %lu)\n", sample.c_str(), GetLastError());
         return false;
     }
-    if (!TimeLast(library, last_name, round.last)) {
-        std::fprintf(stderr, "list_bench: the search did not find %s on the last line\n", last_name.c_str());
-        return false;
+    const tavix::ScopeExit remove_program([&] { DeleteFileW(s.last_program.c_str()); });
+
+    // Warm the file cache and the code paths, and take the memory of each call.
+    int64_t ticks = 0, round = 0;
+    for (int warm = 0; warm < 3; ++warm) {
+        round = 0;
+        for (int m = 0; m < kMeasures; ++m) {
+            ResetMeter();
+            if (!TimeOnce(static_cast<Measure>(m), s, ticks)) return false;
+            row.memory[m] = ReadMeter();
+            round += ticks;
+        }
     }
+    const double per_round = static_cast<double>(round) / TickRate();
+    row.rounds = static_cast<size_t>(std::clamp(per_round > 0.0 ? seconds / per_round : 1e9, 21.0, 2001.0)) | 1;
+    std::vector<int64_t> samples[kMeasures];
+    for (size_t i = 0; i < row.rounds; ++i) {
+        for (int m = 0; m < kMeasures; ++m) {
+            if (!TimeOnce(static_cast<Measure>(m), s, ticks)) return false;
+            samples[m].push_back(ticks);
+        }
+    }
+    row.lines = lines;
+    row.end = end;
+    row.bytes = text.size();
+    for (int m = 0; m < kMeasures; ++m) row.median[m] = MedianSeconds(samples[m]);
     return true;
-}
-
-// Enough rounds for a stable median within the time given to one list; an
-// odd number, so that the median is a sample.
-size_t RoundsFor(const Round &one, double seconds) {
-    const double round = static_cast<double>(one.miss + one.floor + one.last) / TickRate();
-    double wanted = round > 0.0 ? seconds / round : 1e9;
-    wanted = std::clamp(wanted, 21.0, 4001.0);
-    return static_cast<size_t>(wanted) | 1;
 }
 
 void PrintFigure(double seconds) {
@@ -104,52 +164,39 @@ void PrintFigure(double seconds) {
         std::printf("%8.2f ms", seconds * 1e3);
 }
 
-double MegabytesPerSecond(size_t bytes, double seconds) {
-    return seconds > 0.0 ? static_cast<double>(bytes) / seconds / 1e6 : 0.0;
+void PrintRow(const Row &row) {
+    std::printf("\n%zu lines, %s, %zu bytes, %zu rounds\n", row.lines, row.end == LineEnd::kCrLf ? "CR LF" : "LF",
+                row.bytes, row.rounds);
+    for (int m = 0; m < kMeasures; ++m) {
+        std::printf("  %-32s ", kMeasureNames[m]);
+        PrintFigure(row.median[m]);
+        std::printf("  %5.2f x A  %5.2f x C", row.median[m] / row.median[kFloorA], row.median[m] / row.median[kFloorC]);
+        if (m >= kMiss) {
+            std::printf("  %6zu bytes in %zu blocks at most", row.memory[m].peak_bytes, row.memory[m].allocations);
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
 }
 
-bool MeasureList(const tavix::Exports &library, const BenchFolder &folder, size_t lines, LineEnd end, char *block,
-                 double seconds) {
-    const std::string text = ListText(lines, end);
-    if (!WriteListFile(folder.list(), text)) {
-        std::fprintf(stderr, "list_bench: cannot write the list\n");
-        return false;
+// The table of ratios, as the README shows it.
+void PrintSummary(const std::vector<Row> &rows) {
+    std::printf("\nratios of medians (x floor C / x floor A)\n");
+    std::printf("| lines | ends | floor C / A | no match | last line | check, given | check, read |\n");
+    std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
+    for (const Row &row : rows) {
+        std::printf("| %zu | %s | %.2f |", row.lines, row.end == LineEnd::kCrLf ? "CR LF" : "LF",
+                    row.median[kFloorC] / row.median[kFloorA]);
+        for (int m = kMiss; m < kMeasures; ++m) {
+            std::printf(" %.2f / %.2f |", row.median[m] / row.median[kFloorC], row.median[m] / row.median[kFloorA]);
+        }
+        std::printf("\n");
     }
-    // Text mode reads each CR LF as one LF.
-    const size_t expected = end == LineEnd::kCrLf ? text.size() - lines : text.size();
-    const std::string last_name = ExeNameOfLine(lines - 1);
+}
 
-    // Warm the file cache and the code paths before anything is timed.
-    Round round;
-    for (int i = 0; i < 3; ++i)
-        if (!TimeRound(library, folder.list(), last_name, block, expected, round)) return false;
-
-    const size_t rounds = RoundsFor(round, seconds);
-    std::vector<int64_t> miss, floor, last;
-    miss.reserve(rounds);
-    floor.reserve(rounds);
-    last.reserve(rounds);
-    for (size_t i = 0; i < rounds; ++i) {
-        if (!TimeRound(library, folder.list(), last_name, block, expected, round)) return false;
-        miss.push_back(round.miss);
-        floor.push_back(round.floor);
-        last.push_back(round.last);
-    }
-    const double miss_median = MedianSeconds(miss);
-    const double floor_median = MedianSeconds(floor);
-    const double last_median = MedianSeconds(last);
-
-    std::printf("%7zu  %-5s %9zu %6zu ", lines, end == LineEnd::kCrLf ? "CR LF" : "LF", text.size(), rounds);
-    PrintFigure(miss_median);
-    std::printf(" ");
-    PrintFigure(floor_median);
-    std::printf(" %6.2f %9.0f %9.0f\n", miss_median / floor_median, MegabytesPerSecond(text.size(), miss_median),
-                MegabytesPerSecond(text.size(), floor_median));
-    std::printf("%7s  %-5s %9s %6s ", "", "", "last", "line:");
-    PrintFigure(last_median);
-    std::printf(" %11s %6.2f %9.0f\n", "", last_median / floor_median, MegabytesPerSecond(text.size(), last_median));
-    std::fflush(stdout);
-    return true;
+std::wstring BesideProgram(const wchar_t *name) {
+    const std::wstring library = LibraryBesideProgram();
+    return library.substr(0, library.find_last_of(L'\\') + 1) + name;
 }
 
 }  // namespace
@@ -169,31 +216,36 @@ int wmain(int argc, wchar_t **argv) {
     const tavix::ScopeExit unload([module] {
         if (module != nullptr) FreeLibrary(module);
     });
-    tavix::Exports library;
-    if (module == nullptr || !ResolveLibrary(module, library)) {
+    const tavix::Exports library =
+        tavix::resolve_exports([module](const char *name) { return GetProcAddress(module, name); });
+    if (module == nullptr || !library.complete()) {
         std::fprintf(stderr, "list_bench: cannot load %ls (error %lu)\n", folder.library().c_str(), GetLastError());
         return 1;
     }
-    int status = 0;
-    std::vector<char> block(kFloorBlock);
+    if (!MeterAllocations(module)) {
+        std::fprintf(stderr, "list_bench: the library's allocations cannot be metered\n");
+        return 1;
+    }
     std::printf("library: %ls\n", original.c_str());
     std::printf("copy:    %ls\n", folder.library().c_str());
-    std::printf("lookup: BlacklistEntryForKeyWithValue(\"ExeName\", \"%s\"), no line matches\n", kMissingName);
-    std::printf("last line: the lookup that matches the last line, with BlacklistEntry_Free\n");
-    std::printf("floor: _wfopen_s \"rt\", fread in 64 KiB blocks to the end, fclose\n");
-    std::printf("medians; ratio = lookup / floor; MB/s = file bytes / median / 10^6\n\n");
-    std::printf("%7s  %-5s %9s %6s %11s %11s %6s %9s %9s\n", "lines", "ends", "bytes", "rounds", "lookup", "floor",
-                "ratio", "look MB/s", "floor MB/s");
-    const size_t sizes[] = {100, 10000, 100000};
-    for (size_t lines : sizes) {
-        for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
-            if (!MeasureList(library, folder, lines, end, block.data(), 3.0)) {
-                status = 1;
-                break;
-            }
+    std::printf("lookups: BlacklistEntryForKeyWithValue(\"ExeName\", ...), \"%s\" and the last line's name\n",
+                kMissingName);
+    std::printf("checks:  CheckCompatibilityOfApplication of the last line's application, with 1.6.0.0 given and\n"
+                "         with FILE_VERSION_NUMBER on a program of that name with version 1.6.0.0\n");
+    std::printf("medians, interleaved round by round; x A, x C = median / the floor's median\n");
+
+    std::vector<char> block(kFloorBlock);
+    std::vector<Row> rows;
+    const std::wstring sample = BesideProgram(kSampleName);
+    for (const size_t lines : {size_t{100}, size_t{1000}, size_t{10000}, size_t{100000}}) {
+        for (const LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
+            Row row{};
+            if (!MeasureList(folder, library, sample, lines, end, block.data(), 4.0, row)) return 1;
+            PrintRow(row);
+            rows.push_back(row);
         }
-        if (status != 0) break;
     }
+    PrintSummary(rows);
     std::printf("\nwhole run: %.1f s\n", static_cast<double>(Ticks() - start) / TickRate());
-    return status;
+    return 0;
 }

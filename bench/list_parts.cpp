@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "base/owned.h"
+#include "base/owned_handle.h"
 #include "bench_folder.h"
 #include "list/byte_scan.h"
 #include "list/line_match.h"
 #include "list/list_search.h"
+#include "list/text_mode.h"
+#include "list/wide_scan.h"
 #include "list_text.h"
 #include "timing.h"
 
@@ -100,6 +103,31 @@ size_t SearchInMemory(const std::string &bytes) {
     MemorySource source{&bytes, 0};
     BlacklistEntry *found = nullptr;
     const auto result = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName, &found);
+    const tavix::OwnedEntry entry(found);
+    return result == tavix::SearchResult::kNotFound && !entry ? source.at : 0;
+}
+
+// The library's own reading: CreateFileW, ReadFile in 64 KiB blocks into one
+// buffer, CloseHandle (floor C of list_bench); no byte is looked at.
+size_t ReadRaw(const std::wstring &list) {
+    const tavix::OwnedHandle file(CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return 0;
+    static char block[kBlock];
+    size_t total = 0;
+    for (DWORD got = 0; ReadFile(file.get(), block, kBlock, &got, nullptr) && got != 0;) total += got;
+    return total;
+}
+
+// The whole search as the library makes it, the core's text mode on the raw
+// bytes included, with memcpy in place of ReadFile.
+size_t SearchRawInMemory(const std::string &raw) {
+    MemorySource source{&raw, 0};
+    const bool wide = tavix::ProcessorHasAvx2();
+    tavix::TextModeSource text(&source, ReadFromMemory, wide);
+    BlacklistEntry *found = nullptr;
+    const auto result = tavix::SearchList(&text, tavix::TextModeSource::Read, "ExeName", kMissingName, &found,
+                                          tavix::kMaxLineLength, nullptr, nullptr, wide);
     const tavix::OwnedEntry entry(found);
     return result == tavix::SearchResult::kNotFound && !entry ? source.at : 0;
 }
@@ -219,6 +247,8 @@ bool MeasureParts(const BenchFolder &folder, size_t lines, LineEnd end) {
     std::vector<Part> parts = {
         {"floor: open rt, fread 64 KiB blocks, close", [&] { return ReadWhole(folder.list(), nullptr); }, false, {}},
         {"the reader's reads only (file, no lines)", [&] { return ReadLikeTheReader(folder.list()); }, false, {}},
+        {"raw reads: CreateFileW, ReadFile (file)", [&] { return ReadRaw(folder.list()); }, false, {}},
+        {"library's search on raw bytes (no file)", [&] { return SearchRawInMemory(text); }, false, {}},
         {"fgetc to the end (file)", [&] { return ReadByFgetc(folder.list()); }, true, {}},
         {"whole search on memory (no file)", [&] { return SearchInMemory(bytes); }, false, {}},
         {"line ends by msvcrt memchr (memory)", [&] { return LinesByMemchr(bytes); }, false, {}},
@@ -227,7 +257,8 @@ bool MeasureParts(const BenchFolder &folder, size_t lines, LineEnd end) {
         {"grammar's decision on split lines (memory)", [&] { return MatchSplitLines(split); }, false, {}},
         {"  of it: its 2 msvcrt memcmp calls a line", [&] { return MemcmpOfSplitLines(split); }, false, {}},
     };
-    if (SearchInMemory(bytes) != bytes.size() || LinesByWordScan(bytes) != lines ||
+    if (SearchInMemory(bytes) != bytes.size() || SearchRawInMemory(text) != text.size() ||
+        ReadRaw(folder.list()) != text.size() || LinesByWordScan(bytes) != lines ||
         LinesBySse2(bytes) != lines || MemcmpOfSplitLines(split) != lines ||
         ReadLikeTheReader(folder.list()) != bytes.size()) {
         std::fprintf(stderr, "list_parts: a part did not see the whole list\n");
