@@ -109,7 +109,10 @@ bool ListReader::ReadMore() noexcept {
 }
 
 void ListReader::PassLinesTo(size_t next_begin, size_t *passed) noexcept {
-    if (passed != nullptr) *passed += CountByte(buffer_ + begin_, next_begin - begin_, '\n');
+    if (passed != nullptr) {
+        const size_t size = next_begin - begin_;
+        *passed += wide_ ? CountByteWide(buffer_ + begin_, size, '\n') : CountByte(buffer_ + begin_, size, '\n');
+    }
     begin_ = scanned_ = next_begin;
     has_nul_ = false;
 }

@@ -60,9 +60,28 @@ TAVIX_WIDE size_t FindBytesWide(const char *p, size_t n, const char *wanted, siz
     return rest == n - i ? n : i + rest;
 }
 
+TAVIX_WIDE size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept {
+    // Thirty-two byte counters, each taking at most 255 rounds before they are summed.
+    const __m256i wide = _mm256_set1_epi8(static_cast<char>(c));
+    size_t count = 0;
+    size_t i = 0;
+    while (i + 32 <= n) {
+        __m256i counters = _mm256_setzero_si256();
+        for (size_t rounds = 0; rounds < 255 && i + 32 <= n; ++rounds, i += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+            counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(bytes, wide));
+        }
+        const __m256i sums = _mm256_sad_epu8(counters, _mm256_setzero_si256());
+        count += static_cast<size_t>(_mm256_extract_epi64(sums, 0)) + static_cast<size_t>(_mm256_extract_epi64(sums, 1)) +
+                 static_cast<size_t>(_mm256_extract_epi64(sums, 2)) + static_cast<size_t>(_mm256_extract_epi64(sums, 3));
+    }
+    return count + CountByte(p + i, n - i, c);
+}
+
 #else
 
 bool ProcessorHasAvx2() noexcept { return false; }
+size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept { return CountByte(p, n, c); }
 size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b) noexcept {
     return FindEither(p, n, a, b);
 }

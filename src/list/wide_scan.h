@@ -11,8 +11,9 @@ namespace tavix {
 // Whether the processor and the system support AVX2 (false off x86-64).
 bool ProcessorHasAvx2() noexcept;
 
-// FindEither and FindBytes of byte_scan.h, for a processor with AVX2 only.
+// FindEither, FindBytes and CountByte of byte_scan.h, for a processor with AVX2 only.
 size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b) noexcept;
 size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size) noexcept;
+size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept;
 
 }  // namespace tavix

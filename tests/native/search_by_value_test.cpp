@@ -124,18 +124,22 @@ TEST(SearchByValue, SameAnswersAsReadingEveryLine) {
 }
 
 // The scan for a value's bytes, sixteen and thirty-two places at a time,
-// against the plainest search of a string, on texts full of near matches.
+// against the plainest search of a string, on texts full of near matches; and
+// the count of a byte (of line feeds, in the search), past 255 rounds too.
 TEST(SearchByValue, ScansFindTheFirstPlaceWholeInEveryWidth) {
     std::mt19937 random(5);
     const char *const values[] = {"A.exe", "App099999.exe", "a", "aab", "ba", "NotListed.exe"};
     for (int round = 0; round < 2000; ++round) {
         const std::string value = values[round % std::size(values)];
-        std::string text(std::uniform_int_distribution<size_t>(0, 300)(random), 'a');
+        std::string text(std::uniform_int_distribution<size_t>(0, round % 10 == 0 ? 20000 : 300)(random), 'a');
         for (char &c : text) c = "abAe.p9x"[std::uniform_int_distribution<int>(0, 7)(random)];
         if (round % 3 == 0 && text.size() > value.size()) {
             text.replace(std::uniform_int_distribution<size_t>(0, text.size() - value.size())(random), value.size(),
                          value);
         }
+        const auto feeds = static_cast<size_t>(std::count(text.begin(), text.end(), 'p'));
+        EXPECT_EQ(tavix::CountByte(text.data(), text.size(), 'p'), feeds);
+        if (tavix::ProcessorHasAvx2()) EXPECT_EQ(tavix::CountByteWide(text.data(), text.size(), 'p'), feeds);
         const size_t expected = std::min(text.find(value), text.size());
         EXPECT_EQ(tavix::FindBytes(text.data(), text.size(), value.data(), value.size()), expected) << text;
         if (tavix::ProcessorHasAvx2()) {
