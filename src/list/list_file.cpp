@@ -105,11 +105,13 @@ ListSearch SearchListBeside(HMODULE module, const char *key, const char *value, 
         return search;
     }
     const bool wide = ProcessorScansWide();
-    TextModeSource text(file.get(), ReadListFile, wide);
+    // The CR LF pairs of the lines passed over are never moved: only the lines
+    // the search looks at lose the CR before their LF.
+    TextModeSource text(file.get(), ReadListFile, wide, CrLf::kLeftToLines);
     BlacklistEntry *found = nullptr;
     search.result = SearchList(&text, TextModeSource::Read, key, value, &found, kMaxLineLength,
                                numbers == LineNumbers::kCounted ? &search.line_number : nullptr,
-                               &search.read_failure, wide);
+                               &search.read_failure, wide, LineEnds::kCrLfOrLf);
     search.entry.reset(found);
     if (search.result == SearchResult::kFailed) search.problem = ListProblem::kCannotRead;
     return search;

@@ -8,16 +8,31 @@
 
 namespace tavix {
 
-ListReader::ListReader(void *source, ReadBlock read, size_t max_line, bool wide) noexcept
+ListReader::ListReader(void *source, ReadBlock read, size_t max_line, bool wide, LineEnds ends) noexcept
     : source_(source),
       read_(read),
       max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength),
-      wide_(wide) {
+      wide_(wide),
+      cr_lf_(ends == LineEnds::kCrLfOrLf) {
     buffer_ = static_cast<char *>(std::malloc(kBlockSize));
     if (buffer_ != nullptr) capacity_ = kBlockSize;
 }
 
 ListReader::~ListReader() { std::free(buffer_); }
+
+// 1 when the line that ends at the LF at `end` ends in a CR LF pair whose CR
+// is no part of it.
+size_t ListReader::DroppedCrBefore(size_t end) const noexcept {
+    return cr_lf_ && end > begin_ && buffer_[end - 1] == '\r' ? 1 : 0;
+}
+
+// The length of the line that the buffer ends in, as far as it is known: a CR
+// at the very end may yet turn out to stand before an LF, and is counted only
+// once the list has ended.
+size_t ListReader::UnfinishedLength() const noexcept {
+    const bool open_cr = cr_lf_ && !at_end_ && fill_ > begin_ && buffer_[fill_ - 1] == '\r';
+    return fill_ - begin_ - (open_cr ? 1 : 0);
+}
 
 LineStatus ListReader::Fail(ReadFailure why) noexcept {
     if (failure_ == ReadFailure::kNone) failure_ = why;
@@ -36,7 +51,7 @@ ReadFailure ListReader::MakeRoom() noexcept {
         begin_ = 0;
     }
     if (fill_ + 1 < capacity_) return ReadFailure::kNone;
-    if (fill_ > max_line_) return ReadFailure::kLineTooLong;
+    if (UnfinishedLength() > max_line_) return ReadFailure::kLineTooLong;
     const size_t limit = max_line_ + 2;  // the longest line, a line feed and a NUL
     const size_t grown = capacity_ <= limit / 2 ? capacity_ * 2 : limit;
     if (grown <= capacity_) return ReadFailure::kLineTooLong;
@@ -71,15 +86,16 @@ LineStatus ListReader::ReadLine(ByteView *line) noexcept {
             }
             const size_t position = scanned_ + at;
             if (buffer_[position] == '\n') {
-                if (position - begin_ > max_line_) return Fail(ReadFailure::kLineTooLong);
-                *line = TakeLine(position, position + 1);
+                const size_t line_end = position - DroppedCrBefore(position);
+                if (line_end - begin_ > max_line_) return Fail(ReadFailure::kLineTooLong);
+                *line = TakeLine(line_end, position + 1);
                 return LineStatus::kLine;
             }
             has_nul_ = true;
             text_end_ = position;
             scanned_ = position + 1;
         }
-        if (fill_ - begin_ > max_line_) return Fail(ReadFailure::kLineTooLong);
+        if (UnfinishedLength() > max_line_) return Fail(ReadFailure::kLineTooLong);
         if (at_end_) {
             if (begin_ == fill_) return LineStatus::kEnd;
             *line = TakeLine(fill_, fill_);  // the last line, without a line feed
@@ -149,7 +165,7 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
         searched = fill_ - tail;
 
         // The checks and reads of ReadLine, on the line that the buffer ends in.
-        if (fill_ - begin_ > max_line_) return Fail(ReadFailure::kLineTooLong);
+        if (UnfinishedLength() > max_line_) return Fail(ReadFailure::kLineTooLong);
         if (at_end_) {
             begin_ = scanned_ = fill_;  // a last line without a line feed, which does not hold them
             has_nul_ = false;

@@ -19,6 +19,12 @@ constexpr size_t kBlockSize = 64 * 1024;
 
 enum class LineStatus { kLine, kEnd, kFailed };
 
+// What ends a line: an LF alone (the bytes are text already), or also a CR LF
+// pair, whose CR is then no part of the line: for bytes that a text mode has
+// not translated yet (TextModeSource with CrLf::kLeftToLines), so that only
+// the lines given are translated and every other byte stays where it was read.
+enum class LineEnds { kLf, kCrLfOrLf };
+
 // Why a reader stopped giving lines.
 enum class ReadFailure { kNone, kReadError, kLineTooLong, kNoMemory };
 
@@ -33,7 +39,8 @@ enum class ReadFailure { kNone, kReadError, kLineTooLong, kNoMemory };
 class ListReader {
 public:
     // `wide`: the processor has AVX2 (ProcessorHasAvx2, or as the platform says).
-    ListReader(void *source, ReadBlock read, size_t max_line = kMaxLineLength, bool wide = false) noexcept;
+    ListReader(void *source, ReadBlock read, size_t max_line = kMaxLineLength, bool wide = false,
+               LineEnds ends = LineEnds::kLf) noexcept;
     ~ListReader();
     ListReader(const ListReader &) = delete;
     ListReader &operator=(const ListReader &) = delete;
@@ -65,11 +72,14 @@ private:
     LineStatus Fail(ReadFailure why) noexcept;
     void PassLinesTo(size_t next_begin, size_t *passed) noexcept;
     bool ReadMore() noexcept;
+    size_t DroppedCrBefore(size_t end) const noexcept;
+    size_t UnfinishedLength() const noexcept;
 
     void *source_;
     ReadBlock read_;
     size_t max_line_;
     bool wide_;  // the processor scans thirty-two bytes at a time
+    bool cr_lf_;  // a CR before an LF is no part of the line
     char *buffer_ = nullptr;
     size_t capacity_ = 0;
     size_t begin_ = 0;

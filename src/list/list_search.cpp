@@ -7,12 +7,12 @@
 namespace tavix {
 
 SearchResult SearchList(void *source, ReadBlock read, const char *key, const char *value, BlacklistEntry **out,
-                        size_t max_line, size_t *line_number, ReadFailure *failure, bool wide) {
+                        size_t max_line, size_t *line_number, ReadFailure *failure, bool wide, LineEnds ends) {
     const auto failed = [failure](ReadFailure why) {
         if (failure != nullptr) *failure = why;
         return SearchResult::kFailed;
     };
-    ListReader reader(source, read, max_line, wide);
+    ListReader reader(source, read, max_line, wide, ends);
     if (!reader.ok()) return failed(ReadFailure::kNoMemory);
     const ByteView wanted_key{key, std::strlen(key)};
     const ByteView wanted_value{value, std::strlen(value)};

@@ -17,9 +17,10 @@ enum class SearchResult {
 // value's bytes are looked at; the others cost a scan and no allocation. *out is written only for kFound;
 // then *line_number, when given, is the number of that line, counted from 1
 // (every line feed ends a line, empty lines included). For kFailed,
-// *failure, when given, says why. `wide`: the processor has AVX2.
+// *failure, when given, says why. `wide`: the processor has AVX2; `ends`:
+// what ends the source's lines (ListReader).
 SearchResult SearchList(void *source, ReadBlock read, const char *key, const char *value, BlacklistEntry **out,
                         size_t max_line = kMaxLineLength, size_t *line_number = nullptr,
-                        ReadFailure *failure = nullptr, bool wide = false);
+                        ReadFailure *failure = nullptr, bool wide = false, LineEnds ends = LineEnds::kLf);
 
 }  // namespace tavix

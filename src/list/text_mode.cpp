@@ -226,7 +226,24 @@ size_t TextModeSource::DeliverOne(char *into, bool *failed) noexcept {
     return 1;
 }
 
+// The raw bytes as they stand, up to a 0x1A.
+size_t TextModeSource::DeliverUpToMark(char *into, size_t capacity, bool *failed) noexcept {
+    if (at_mark_ || at_end_ || capacity == 0) return 0;
+    const size_t got = read_raw_(raw_, into, capacity, failed);
+    if (*failed || got > capacity) {
+        *failed = true;
+        return 0;
+    }
+    if (got == 0) at_end_ = true;
+    const size_t mark = wide_ ? FindEitherWide(into, got, kEndMark, kEndMark) : FindByte(into, got, kEndMark);
+    if (mark == got) return got;
+    at_mark_ = true;
+    raw_behind_mark_ = got - mark - 1;
+    return mark;
+}
+
 size_t TextModeSource::Deliver(char *into, size_t capacity, bool *failed) noexcept {
+    if (left_to_lines_) return DeliverUpToMark(into, capacity, failed);
     for (;;) {
         if (at_mark_ || capacity == 0) return 0;
         if (at_end_ && !held_cr_ && !has_next_) return 0;

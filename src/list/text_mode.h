@@ -11,14 +11,19 @@
 
 namespace tavix {
 
+// Who turns a CR LF pair into an LF: the source, or the line reader over it
+// (ListReader with LineEnds::kCrLfOrLf), which then does it only for the lines
+// it gives, so that a search moves no byte of the lines it passes over.
+enum class CrLf { kTranslated, kLeftToLines };
+
 // A ReadBlock over another one that delivers the raw bytes. The raw bytes are
 // read straight into the caller's buffer and translated there, so that no byte
 // is copied twice.
 class TextModeSource {
 public:
     // `wide`: the processor has AVX2 (ProcessorHasAvx2, or as the platform says).
-    TextModeSource(void *raw, ReadBlock read_raw, bool wide = false) noexcept
-        : raw_(raw), read_raw_(read_raw), wide_(wide) {}
+    TextModeSource(void *raw, ReadBlock read_raw, bool wide = false, CrLf cr_lf = CrLf::kTranslated) noexcept
+        : raw_(raw), read_raw_(read_raw), wide_(wide), left_to_lines_(cr_lf == CrLf::kLeftToLines) {}
 
     // A ReadBlock: up to `capacity` translated bytes into `into`. 0 at the end
     // of the raw bytes or at a byte 0x1A; the raw source is never read again
@@ -35,10 +40,12 @@ public:
 private:
     size_t Deliver(char *into, size_t capacity, bool *failed) noexcept;
     size_t DeliverOne(char *into, bool *failed) noexcept;
+    size_t DeliverUpToMark(char *into, size_t capacity, bool *failed) noexcept;
 
     void *raw_;
     ReadBlock read_raw_;
     bool wide_;  // the processor scans thirty-two bytes at a time
+    bool left_to_lines_;  // CR LF pairs pass as they stand
     bool held_cr_ = false;  // a CR whose next raw byte decides what it reads as
     bool has_next_ = false;  // a raw byte read ahead, not yet translated
     char next_ = 0;

@@ -1,7 +1,8 @@
 // The list's text mode over raw bytes delivered in chunks the fuzzer chooses
 // and asked for in pieces it chooses, against a byte loop over the same bytes;
 // then the search over the translated bytes against the search over the byte
-// loop's text.
+// loop's text, both with the source translating CR LF pairs and with the
+// line reader doing it for the lines it gives.
 //
 // Input: two bytes of settings, then the raw list.
 //   0: raw chunks of 1 + (byte % 64) bytes; from 64 up, as much as fits.
@@ -93,6 +94,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(a == b);
     FUZZ_CHECK(through_line == direct_line);
     FUZZ_CHECK(SameEntry(through, direct));
+    // As the library reads: the CR of a CR LF pair left to the line reader.
+    RawSource third{raw, chunk};
+    tavix::TextModeSource left(&third, RawSource::Read, wide, tavix::CrLf::kLeftToLines);
+    BlacklistEntry *by_lines = nullptr;
+    size_t by_lines_line = 0;
+    const auto c = tavix::SearchList(&left, tavix::TextModeSource::Read, "ExeName", value, &by_lines,
+                                     tavix::kMaxLineLength, &by_lines_line, nullptr, wide, tavix::LineEnds::kCrLfOrLf);
+    FUZZ_CHECK(c == b);
+    FUZZ_CHECK(by_lines_line == direct_line);
+    FUZZ_CHECK(SameEntry(by_lines, direct));
+    tavix::FreeEntry(by_lines);
     tavix::FreeEntry(through);
     tavix::FreeEntry(direct);
     return 0;

@@ -13,6 +13,7 @@
 #include "list/byte_scan.h"
 #include "list/entry.h"
 #include "list/list_search.h"
+#include "list/text_mode.h"
 #include "list/wide_scan.h"
 #include "memory_source.h"
 
@@ -78,7 +79,8 @@ std::string RandomList(std::mt19937 &random) {
     using namespace std::string_literals;
     const std::string pieces[] = {"ExeName;A.exe"s, "ExeName;AA.exe"s, "k;A.exe"s, "A.exe;ExeName"s, "ExeName;A.ex"s,
                                   "x;y;ExeName;A.exe"s, "ExeName;A.exe;z"s, "ExeName"s, ";"s, "A.exe"s, "\n"s,
-                                  "\n"s, "\n"s, "\r\n"s, "\0"s, "ExeName;\0A.exe"s};
+                                  "\n"s, "\n"s, "\r\n"s, "\0"s, "ExeName;\0A.exe"s, "\r"s, "\r\r\n"s,
+                                  "ExeName;A.exe\r"s};
     std::string list;
     const size_t count = std::uniform_int_distribution<size_t>(0, 40)(random);
     for (size_t i = 0; i < count; ++i) {
@@ -120,6 +122,68 @@ TEST(SearchByValue, SameAnswersAsReadingEveryLine) {
                 EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get())) << "wide " << wide;
             }
         }
+    }
+}
+
+// The library reads the raw bytes and leaves the CR of each CR LF pair to the
+// line reader, which drops it only from the lines it gives: the same answers as
+// the search of the text that the text mode gives, 0x1A included.
+TEST(SearchByValue, CrLfLeftToTheLinesGivesTheSameAnswers) {
+    std::mt19937 random(13);
+    const char *const values[] = {"A.exe", "A.exe\r", "", "y"};
+    for (int round = 0; round < 300; ++round) {
+        std::string list = RandomList(random);
+        if (round % 7 == 0 && !list.empty()) list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(random)] = '\x1a';
+        const size_t chunks[] = {1, 7, 4096, kWhole};
+        MemorySource source{list, chunks[std::uniform_int_distribution<size_t>(0, 3)(random)]};
+        if (list.size() > 5000 && source.chunk == 1) source.chunk = 7;
+        if (round % 4 == 0) source.fail_at = std::uniform_int_distribution<size_t>(0, list.size())(random);
+        const size_t max_line = round % 5 == 0 ? std::uniform_int_distribution<size_t>(0, 80000)(random)
+                                               : tavix::kMaxLineLength;
+        for (const char *value : values) {
+            const char *key = value[0] == 'y' ? "x" : "ExeName";
+            SCOPED_TRACE("round " + std::to_string(round) + ", " + key + "=" + value);
+            MemorySource translated_raw = source;
+            tavix::TextModeSource translated(&translated_raw, MemorySource::Read);
+            Answer plain;
+            {
+                BlacklistEntry *found = nullptr;
+                plain.result = tavix::SearchList(&translated, tavix::TextModeSource::Read, key, value, &found, max_line,
+                                                 &plain.line_number, &plain.failure);
+                plain.entry.reset(found);
+            }
+            for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
+                MemorySource raw = source;
+                tavix::TextModeSource left(&raw, MemorySource::Read, wide, tavix::CrLf::kLeftToLines);
+                BlacklistEntry *found = nullptr;
+                Answer fast;
+                fast.result = tavix::SearchList(&left, tavix::TextModeSource::Read, key, value, &found, max_line,
+                                                &fast.line_number, &fast.failure, wide, tavix::LineEnds::kCrLfOrLf);
+                fast.entry.reset(found);
+                EXPECT_EQ(fast.result, plain.result) << "wide " << wide;
+                EXPECT_EQ(fast.line_number, plain.line_number) << "wide " << wide;
+                EXPECT_EQ(fast.failure, plain.failure) << "wide " << wide;
+                EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get())) << "wide " << wide;
+            }
+        }
+    }
+}
+
+// A line of exactly the limit whose CR ends a read: its LF, and so the end
+// of the line, is not known yet, and the CR must not count against the limit.
+TEST(SearchByValue, ACrThatEndsAReadIsNoPartOfTheLineYet) {
+    for (const size_t limit : {size_t{5}, size_t{100}}) {
+        const std::string list = std::string(limit, 'x') + "\r\nk;v\r\n";
+        MemorySource raw{list, limit + 1};
+        tavix::TextModeSource left(&raw, MemorySource::Read, false, tavix::CrLf::kLeftToLines);
+        BlacklistEntry *found = nullptr;
+        size_t number = 0;
+        EXPECT_EQ(tavix::SearchList(&left, tavix::TextModeSource::Read, "k", "v", &found, limit, &number,
+                                    nullptr, false, tavix::LineEnds::kCrLfOrLf),
+                  SearchResult::kFound)
+            << "limit " << limit;
+        EXPECT_EQ(number, 2u);
+        tavix::FreeEntry(found);
     }
 }
 

@@ -27,8 +27,8 @@ using tavix::test::TempFolder;
 
 using Lines = std::vector<std::string>;
 
-Lines ReadLines(void *source, tavix::ReadBlock read) {
-    tavix::ListReader reader(source, read);
+Lines ReadLines(void *source, tavix::ReadBlock read, bool wide = false, tavix::LineEnds ends = tavix::LineEnds::kLf) {
+    tavix::ListReader reader(source, read, tavix::kMaxLineLength, wide, ends);
     Lines lines;
     if (!reader.ok()) {
         ADD_FAILURE() << "no memory for the reader";
@@ -71,8 +71,9 @@ Lines LinesThroughLibrary(const std::wstring &path) {
         ADD_FAILURE() << "cannot open the list as the library does";
         return {};
     }
-    tavix::TextModeSource text(file.get(), tavix::ReadListFile, tavix::ProcessorScansWide());
-    return ReadLines(&text, tavix::TextModeSource::Read);
+    const bool wide = tavix::ProcessorScansWide();
+    tavix::TextModeSource text(file.get(), tavix::ReadListFile, wide, tavix::CrLf::kLeftToLines);
+    return ReadLines(&text, tavix::TextModeSource::Read, wide, tavix::LineEnds::kCrLfOrLf);
 }
 
 Lines LinesThroughLint(const std::wstring &path) {
