@@ -96,6 +96,17 @@ std::string RandomList(std::mt19937 &random) {
     return list;
 }
 
+// The list in random chunks, with a read error in every fourth round and a
+// limit on lines in every fifth.
+MemorySource RandomReading(std::mt19937 &random, const std::string &list, int round, size_t *max_line) {
+    const size_t chunks[] = {1, 7, 4096, kWhole};
+    MemorySource source{list, chunks[std::uniform_int_distribution<size_t>(0, 3)(random)]};
+    if (list.size() > 5000 && source.chunk == 1) source.chunk = 7;
+    if (round % 4 == 0) source.fail_at = std::uniform_int_distribution<size_t>(0, list.size())(random);
+    *max_line = round % 5 == 0 ? std::uniform_int_distribution<size_t>(0, 80000)(random) : tavix::kMaxLineLength;
+    return source;
+}
+
 TEST(SearchByValue, SameAnswersAsReadingEveryLine) {
     std::mt19937 random(11);
     struct Wanted {
@@ -105,12 +116,8 @@ TEST(SearchByValue, SameAnswersAsReadingEveryLine) {
     const Wanted wanted[] = {{"ExeName", "A.exe"}, {"k", "A.exe"}, {"ExeName", ""}, {"x", "y"}, {"ExeName", "A"}};
     for (int round = 0; round < 400; ++round) {
         const std::string list = RandomList(random);
-        const size_t chunks[] = {1, 7, 4096, kWhole};
-        MemorySource source{list, chunks[std::uniform_int_distribution<size_t>(0, 3)(random)]};
-        if (list.size() > 5000 && source.chunk == 1) source.chunk = 7;
-        if (round % 4 == 0) source.fail_at = std::uniform_int_distribution<size_t>(0, list.size())(random);
-        const size_t max_line = round % 5 == 0 ? std::uniform_int_distribution<size_t>(0, 80000)(random)
-                                               : tavix::kMaxLineLength;
+        size_t max_line = 0;
+        const MemorySource source = RandomReading(random, list, round, &max_line);
         for (const Wanted &w : wanted) {
             SCOPED_TRACE("round " + std::to_string(round) + ", " + w.key + "=" + w.value);
             const Answer plain = SearchEveryLine(source, w.key, w.value, max_line);
@@ -134,12 +141,8 @@ TEST(SearchByValue, CrLfLeftToTheLinesGivesTheSameAnswers) {
     for (int round = 0; round < 300; ++round) {
         std::string list = RandomList(random);
         if (round % 7 == 0 && !list.empty()) list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(random)] = '\x1a';
-        const size_t chunks[] = {1, 7, 4096, kWhole};
-        MemorySource source{list, chunks[std::uniform_int_distribution<size_t>(0, 3)(random)]};
-        if (list.size() > 5000 && source.chunk == 1) source.chunk = 7;
-        if (round % 4 == 0) source.fail_at = std::uniform_int_distribution<size_t>(0, list.size())(random);
-        const size_t max_line = round % 5 == 0 ? std::uniform_int_distribution<size_t>(0, 80000)(random)
-                                               : tavix::kMaxLineLength;
+        size_t max_line = 0;
+        const MemorySource source = RandomReading(random, list, round, &max_line);
         for (const char *value : values) {
             const char *key = value[0] == 'y' ? "x" : "ExeName";
             SCOPED_TRACE("round " + std::to_string(round) + ", " + key + "=" + value);
