@@ -124,10 +124,10 @@ size_t ReadRaw(const std::wstring &list) {
 size_t SearchRawInMemory(const std::string &raw) {
     MemorySource source{&raw, 0};
     const bool wide = tavix::ProcessorHasAvx2();
-    tavix::TextModeSource text(&source, ReadFromMemory, wide);
+    tavix::TextModeSource text(&source, ReadFromMemory, wide, tavix::CrLf::kLeftToLines);
     BlacklistEntry *found = nullptr;
     const auto result = tavix::SearchList(&text, tavix::TextModeSource::Read, "ExeName", kMissingName, &found,
-                                          tavix::kMaxLineLength, nullptr, nullptr, wide);
+                                          tavix::kMaxLineLength, nullptr, nullptr, wide, tavix::LineEnds::kCrLfOrLf);
     const tavix::OwnedEntry entry(found);
     return result == tavix::SearchResult::kNotFound && !entry ? source.at : 0;
 }
