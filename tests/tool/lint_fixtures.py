@@ -97,6 +97,16 @@ SPLIT_LINE_END = [
     (b"ExeName;B.exe\r", [("error", "exename-spaces"), ("warning", "stray-cr")]),
 ]
 
+# A CR inside a value is no line end: the line is read as written. Lines
+# that bare CRs join are one line to the library, which still finds it by its
+# first name, so the later lines for that name are never read.
+CR_IN_VALUE = [
+    (b"ExeName;A.exe;Note;a\rb;MaxVersion;0001000000000000\n", [("warning", "stray-cr")]),
+    (b"ExeName;A.exe;MaxVersion;0009000000000000\n", [("error", "shadowed")]),
+    (b"ExeName;W1.exe;MaxVersion;0001000000000000\rNote;x\rNote;y\n", [("error", "bare-cr-lines")]),
+    (b"ExeName;W1.exe;MaxVersion;0009000000000000\n", [("error", "shadowed")]),
+]
+
 # Every byte value in one "ExeName" value (the line end, the separator and
 # 0x1A apart), which the findings quote.
 EVERY_BYTE = [

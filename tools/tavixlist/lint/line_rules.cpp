@@ -273,16 +273,24 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
 
 // Line ends of a bare CR: the library sees no line end at all, so several
 // lines that were meant are one line to it. The one finding for that line
-// says which of the meant entries are lost.
+// says which of the meant entries are lost. A CR inside a value (a note that
+// holds one) makes no meant lines: only two or more pieces between the CRs
+// that are entries of their own do.
 bool CheckBareCrLines(std::string_view text, const BlacklistEntry *whole, LineReport &report) {
     std::vector<std::string_view> meant;
+    std::vector<tavix::OwnedEntry> entries;
+    size_t meant_entries = 0;
     for (size_t begin = 0; begin <= text.size();) {
         const size_t cr = std::min(text.find('\r', begin), text.size());
-        if (cr > begin) meant.push_back(text.substr(begin, cr - begin));
+        if (cr > begin) {
+            meant.push_back(text.substr(begin, cr - begin));
+            const std::string copy(meant.back());
+            entries.emplace_back(tavix::ParseEntry(copy.c_str()));
+            if (entries.back()) ++meant_entries;
+        }
         begin = cr + 1;
     }
-    const auto is_line = [](std::string_view part) { return part.find(tavix::kSeparator) != std::string_view::npos; };
-    if (std::count_if(meant.begin(), meant.end(), is_line) < 2) return false;
+    if (meant_entries < 2) return false;
 
     // The one name the library finds this line by, when it is one of the
     // meant names; every other meant entry is lost.
@@ -290,9 +298,7 @@ bool CheckBareCrLines(std::string_view text, const BlacklistEntry *whole, LineRe
     bool found_meant = false;
     std::string lost;
     size_t lost_count = 0;
-    for (const std::string_view part : meant) {
-        const std::string copy(part);
-        const tavix::OwnedEntry entry(tavix::ParseEntry(copy.c_str()));
+    for (const tavix::OwnedEntry &entry : entries) {
         const char *name = entry ? tavix::FindValue(entry.get(), tavix::kExeNameKey) : nullptr;
         if (name == nullptr) continue;
         if (!found_meant && found != nullptr && std::string_view(found) == name) {
@@ -307,13 +313,26 @@ bool CheckBareCrLines(std::string_view text, const BlacklistEntry *whole, LineRe
         "line end and reads " +
         std::to_string(meant.size()) + " lines as this one line";
     if (found_meant) message += ", which it finds only by the \"ExeName\" " + QuotedExcerpt(found);
-    message += lost_count > 0 ? "; the entries for " + lost + " are lost" : std::string("; their entries are lost");
+    message += lost_count > 0  ? "; the entries for " + lost + " are lost"
+               : found_meant ? std::string("; the entries of the other lines are lost")
+                             : std::string("; their entries are lost");
     message += " (save the list with CR LF or LF line ends)";
     report.Add(Severity::kError, "bare-cr-lines", std::move(message));
     return true;
 }
 
 }  // namespace
+
+LineRules::Bounds LineRules::BoundsOf(const BlacklistEntry &entry) {
+    Bounds bounds;
+    if (const char *lowest = tavix::FindValue(&entry, tavix::kMinVersionKey)) {
+        bounds.lowest = tavix::ParseVersionText(lowest);
+    }
+    if (const char *highest = tavix::FindValue(&entry, tavix::kMaxVersionKey)) {
+        bounds.highest = tavix::ParseVersionText(highest);
+    }
+    return bounds;
+}
 
 void LineRules::Check(size_t number, std::string_view text, bool has_nul, Findings &findings) {
     LineReport report(number, text, show_all_, findings);
@@ -330,7 +349,13 @@ void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, Li
     const std::string line(text);
     tavix::OwnedEntry entry(tavix::ParseEntry(line.c_str()));
     if (text.find('\r') != std::string_view::npos) {
-        if (CheckBareCrLines(text, entry.get(), report)) return;
+        if (CheckBareCrLines(text, entry.get(), report)) {
+            // The library still finds this one line by its "ExeName": the
+            // later lines for that name are never read.
+            const char *name = entry ? tavix::FindValue(entry.get(), tavix::kExeNameKey) : nullptr;
+            if (name != nullptr) first_lines_.try_emplace(name, FirstLine{number, BoundsOf(*entry)});
+            return;
+        }
         report.Add(Severity::kWarning, "stray-cr",
                    "carriage return not before a line feed: it does not end the line and stays part of its field");
     }
@@ -350,9 +375,7 @@ void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, Li
 
     const char *lowest = tavix::FindValue(entry.get(), tavix::kMinVersionKey);
     const char *highest = tavix::FindValue(entry.get(), tavix::kMaxVersionKey);
-    Bounds bounds;
-    if (lowest != nullptr) bounds.lowest = tavix::ParseVersionText(lowest);
-    if (highest != nullptr) bounds.highest = tavix::ParseVersionText(highest);
+    const Bounds bounds = BoundsOf(*entry);
 
     const char *name = tavix::FindValue(entry.get(), tavix::kExeNameKey);
     if (name == nullptr) {

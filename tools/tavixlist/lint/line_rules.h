@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "TavixVersions.h"
 #include "lint/lint_finding.h"
 
 namespace tavixlist {
@@ -34,6 +35,8 @@ private:
         std::optional<uint64_t> highest;
         bool operator==(const Bounds &) const = default;
     };
+    // The bounds that the check reads from `entry`.
+    static Bounds BoundsOf(const BlacklistEntry &entry);
     struct FirstLine {
         size_t number;
         Bounds bounds;
