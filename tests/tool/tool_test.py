@@ -189,6 +189,11 @@ def check_cases(samples, host):
           "is the one that counts",
           'near miss: line 9 "ExeName;InRange.exe": it stands after the byte 0x1A on line 8'],
          ["near miss: line 6"]),
+        # The last line keeps a CR that ends it without a line feed, as the
+        # library reads it.
+        ("near miss: a last line that ends in a bare CR", in_range, [], b"ExeName;Other.exe\nExeName;InRange.exe\r",
+         0, ["reason: not listed",
+             'near miss: line 2 "ExeName;InRange.exe\\r": white space around the name "InRange.exe\\r"']),
         # A long line is quoted in an excerpt with its length.
         ("a long deciding line is quoted in part", in_range, [],
          b"ExeName;InRange.exe;Note;" + b"x" * 100000 + b"\n", 0,
@@ -550,8 +555,9 @@ def run_lint(tool, args, results, work):
         ("warnings only", fixtures.WARNINGS_ONLY, 0, "warnings-only.list: 0 errors, 4 warnings in 3 lines"),
         ("a CR LF across the 64 KiB block edge", fixtures.SPLIT_LINE_END, 1, "1 error, 1 warning in 2 lines"),
         ("an empty list", [(b"", [])], 0, "empty.list: 0 errors, 1 warning in 0 lines"),
+        ("a CR inside a value", fixtures.CR_IN_VALUE, 1, "cr-in-value.list: 3 errors, 1 warning in 4 lines"),
     ]
-    names = ["clean.list", "warnings-only.list", "split.list", "empty.list"]
+    names = ["clean.list", "warnings-only.list", "split.list", "empty.list", "cr-in-value.list"]
     for (name, lines, code, summary), file in zip(simple, names):
         rc, out, err = lint(tool, work, file, fixtures.list_bytes(lines))
         findings, last = parse_report(out.decode("utf-8"), file)

@@ -4,6 +4,7 @@
 
 #include "lint/key_spelling.h"
 #include "list/list_names.h"
+#include "list/text_mode.h"
 #include "text/ascii_text.h"
 #include "text/text_display.h"
 
@@ -11,7 +12,6 @@ namespace tavixlist {
 namespace {
 
 constexpr size_t kShown = 8;
-constexpr char kEndMark = '\x1A';
 
 struct Field {
     std::string_view text;
@@ -117,40 +117,59 @@ private:
 
 }  // namespace
 
+namespace {
+
+size_t ReadRawFile(void *file, char *into, size_t capacity, bool *failed) {
+    const size_t got = std::fread(into, 1, capacity, static_cast<std::FILE *>(file));
+    if (got == 0 && std::ferror(static_cast<std::FILE *>(file))) *failed = true;
+    return got;
+}
+
+}  // namespace
+
 bool FindNearMisses(std::FILE *raw, std::string_view name, size_t deciding_line, NearMisses &found) {
     found = NearMisses{};
     Finder finder(name, deciding_line, found);
     std::string line;
     size_t number = 0;
     size_t mark_line = 0;
+    // Each line as the library's text mode gives it, up to the byte 0x1A
+    // that ends its reading; behind that the raw bytes, as the library never
+    // reads them.
     const auto look = [&] {
         ++number;
         std::string_view text = line;
-        if (text.ends_with('\r')) text.remove_suffix(1);
-        const size_t mark = mark_line == 0 ? text.find(kEndMark) : std::string_view::npos;
-        if (mark != std::string_view::npos) {
-            // The text before the mark is the library's; the rest is not read.
-            finder.Look(number, text.substr(0, mark), 0);
-            mark_line = number;
-            finder.Look(number, text.substr(mark + 1), mark_line);
-        } else {
-            finder.Look(number, text, mark_line);
-        }
+        if (mark_line != 0 && text.ends_with('\r')) text.remove_suffix(1);
+        finder.Look(number, text, mark_line);
         line.clear();
     };
-    char block[64 * 1024];
-    for (;;) {
-        const size_t got = std::fread(block, 1, sizeof block, raw);
-        for (std::string_view rest(block, got); !rest.empty();) {
+    const auto take = [&](std::string_view bytes) {
+        for (std::string_view rest = bytes; !rest.empty();) {
             const size_t feed = rest.find('\n');
             line.append(rest.substr(0, feed));
             if (feed == std::string_view::npos) break;
             look();
             rest.remove_prefix(feed + 1);
         }
-        if (got < sizeof block) break;
+    };
+    char block[64 * 1024];
+    tavix::TextModeSource text(raw, ReadRawFile);
+    bool failed = false;
+    for (size_t got; (got = tavix::TextModeSource::Read(&text, block, sizeof block, &failed)) != 0;) {
+        take(std::string_view(block, got));
     }
-    if (std::ferror(raw)) return false;
+    if (failed) return false;
+    if (text.ended_at_mark()) {
+        // The text before the mark is the library's; the rest of its line,
+        // and every line after it, is not read.
+        finder.Look(number + 1, line, 0);
+        line.clear();
+        mark_line = number + 1;
+        const int64_t behind = static_cast<int64_t>(text.raw_behind_mark());
+        if (_fseeki64(raw, _ftelli64(raw) - behind, SEEK_SET) != 0) return false;
+        for (size_t got; (got = std::fread(block, 1, sizeof block, raw)) != 0;) take(std::string_view(block, got));
+        if (std::ferror(raw)) return false;
+    }
     if (!line.empty()) look();
     return true;
 }
