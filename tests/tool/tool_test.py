@@ -588,6 +588,13 @@ def run_lint(tool, args, results, work):
     rc, out, err = lint(tool, work, "end-on-line-2.list", b"ExeName;A.exe\n\x1aExeName;B.exe\n")
     results.expect_run("lint: a 0x1A after line 1 stands on line 2, in 2 lines", (rc, out, err), 1,
                        ["end-on-line-2.list:2: error: byte 0x1A", "1 error, 0 warnings in 2 lines"])
+    # A closing 0x1A that hides nothing adds no line to the count.
+    for name, data, wanted in (
+            ("closing-end.list", b"ExeName;A.exe\r\n\x1a", ["closing-end.list: no findings in 1 line\n"]),
+            ("only-end.list", b"\x1a", ["only-end.list: warning: the list has no entries (nothing before the byte "
+                                         "0x1A that ends it)", "only-end.list: 0 errors, 1 warning in 0 lines\n"])):
+        rc, out, err = lint(tool, work, name, data)
+        results.expect_run("lint: a closing 0x1A: " + name, (rc, out, err), 0, wanted)
 
     # The whole file: bare CR line ends, no entries, 2 GiB or more.
     rc, out, err = lint(tool, work, "cr-only.list",

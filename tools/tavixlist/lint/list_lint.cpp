@@ -152,16 +152,22 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
         }
     }
     if (!ok) return false;
-    // A 0x1A at the start of a line: the reader gives no line for it, but
-    // the line it stands on is counted, so that its finding lies in the count.
+    // A 0x1A at the start of a line: the reader gives no line for it. When
+    // it hides anything, its line is counted, so that its finding lies in the
+    // count; a closing 0x1A on a line of its own adds no line.
+    const size_t lines_read = result.lines;
     if (source.StoppedAtEndMark() && !end_mark_seen) {
-        result.lines = std::max(result.lines, source.EndMarkLine());
+        const size_t before = result.findings.size();
         if (!CheckEndMark(source, "", result.findings, failure)) return false;
+        if (result.findings.size() > before) result.lines = std::max(result.lines, source.EndMarkLine());
     }
     if (!any_text && !utf16) {
         result.findings.push_back(
             MakeFinding(0, Severity::kWarning, "empty-list",
-                        "the list has no entries (" + std::string(result.lines == 0 ? "no bytes" : "only empty lines") +
+                        "the list has no entries (" +
+                            std::string(size == 0         ? "no bytes"
+                                        : lines_read == 0 ? "nothing before the byte 0x1A that ends it"
+                                                          : "only empty lines") +
                             "): the library finds no line for any application, so every application is compatible",
                         ""));
     }
