@@ -570,7 +570,9 @@ def run_lint(tool, args, results, work):
     # UTF-16, with a byte-order mark or without: one error, no findings per line.
     for name, data in (("utf16.list", fixtures.list_bytes(fixtures.UTF16)),
                        ("utf16-no-mark.list", "ExeName;A.exe\r\nExeName;B.exe\r\n".encode("utf-16-le")),
-                       ("utf16-be.list", "ExeName;A.exe\n".encode("utf-16-be"))):
+                       ("utf16-be.list", "ExeName;A.exe\n".encode("utf-16-be")),
+                       # U+011A is the bytes 1A 01: no finding of a 0x1A beside it.
+                       ("utf16-1a.list", "ExeName;\u011aditor.exe\r\nExeName;B.exe\r\n".encode("utf-16"))):
         rc, out, err = lint(tool, work, name, data)
         findings, _ = parse_report(out.decode("utf-8"), name)
         results.check("lint: a UTF-16 list: " + name, rc == 1 and [(f[0], f[1], f[2]) for f in findings] ==

@@ -143,7 +143,9 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
             if (number == 1) CheckStart(start, text, result.findings);
             rules.Check(number, text, has_nul, result.findings);
         }
-        if (source.StoppedAtEndMark() && source.EndMarkLine() == number) {
+        // In UTF-16 a byte 0x1A is half of a character, and the one finding
+        // about the encoding says all there is to say.
+        if (!utf16 && source.StoppedAtEndMark() && source.EndMarkLine() == number) {
             end_mark_seen = true;
             if (!CheckEndMark(source, text, result.findings, failure)) {
                 ok = false;
@@ -156,7 +158,7 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
     // it hides anything, its line is counted, so that its finding lies in the
     // count; a closing 0x1A on a line of its own adds no line.
     const size_t lines_read = result.lines;
-    if (source.StoppedAtEndMark() && !end_mark_seen) {
+    if (!utf16 && source.StoppedAtEndMark() && !end_mark_seen) {
         const size_t before = result.findings.size();
         if (!CheckEndMark(source, "", result.findings, failure)) return false;
         if (result.findings.size() > before) result.lines = std::max(result.lines, source.EndMarkLine());
