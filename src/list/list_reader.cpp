@@ -144,21 +144,29 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
     // holds no line feed.
     size_t searched = begin_;
     size_t feed_free = begin_;
+    // With AVX2 the lines passed are counted in the scan itself: the line
+    // feeds in [searched, found) are those of the lines before the one found,
+    // since [begin_, searched) never holds one.
+    size_t *const counted_apart = wide_ ? nullptr : passed;
     for (;;) {
         const size_t left = fill_ - searched;
-        const size_t found = searched + (wide_ ? FindBytesWide(buffer_ + searched, left, wanted.data, wanted.size)
-                                               : FindBytes(buffer_ + searched, left, wanted.data, wanted.size));
+        size_t feeds = 0;
+        const size_t found =
+            searched + (wide_ ? FindBytesWide(buffer_ + searched, left, wanted.data, wanted.size,
+                                              passed != nullptr ? &feeds : nullptr)
+                              : FindBytes(buffer_ + searched, left, wanted.data, wanted.size));
+        if (passed != nullptr) *passed += feeds;
         if (found < fill_) {
             // The line that holds them begins behind the last line feed before
             // them, if any lies past feed_free.
             if (found > feed_free) {
                 const size_t before = FindLastByte(buffer_ + feed_free, found - feed_free, '\n');
-                if (before != found - feed_free) PassLinesTo(feed_free + before + 1, passed);
+                if (before != found - feed_free) PassLinesTo(feed_free + before + 1, counted_apart);
             }
             return ReadLine(line);
         }
         const size_t last_feed = FindLastByte(buffer_ + feed_free, fill_ - feed_free, '\n');
-        if (last_feed != fill_ - feed_free) PassLinesTo(feed_free + last_feed + 1, passed);
+        if (last_feed != fill_ - feed_free) PassLinesTo(feed_free + last_feed + 1, counted_apart);
         feed_free = fill_;
         // Bytes that may begin the wanted ones are searched again once more follow.
         const size_t tail = fill_ - begin_ < wanted.size - 1 ? fill_ - begin_ : wanted.size - 1;

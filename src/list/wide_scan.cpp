@@ -38,26 +38,44 @@ TAVIX_WIDE size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsig
     return i + FindEither(p + i, n - i, a, b);
 }
 
-TAVIX_WIDE size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size) noexcept {
-    if (size == 0 || size > n) return n;
+// Every processor with AVX2 has POPCNT too.
+__attribute__((target("avx2,popcnt"))) size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size,
+                                                            size_t *feeds) noexcept {
+    if (size == 0 || size > n) {
+        if (feeds != nullptr) *feeds = CountByte(p, n, '\n');
+        return n;
+    }
     const size_t places = n - size + 1;
     size_t low = 0, high = 0;
     detail::ChooseTriedBytes(wanted, size, &low, &high);
     const __m256i wide_low = _mm256_set1_epi8(wanted[low]);
     const __m256i wide_high = _mm256_set1_epi8(wanted[high]);
+    const __m256i feed = _mm256_set1_epi8('\n');
+    size_t counted = 0;
     size_t i = 0;
     for (; i + 32 <= places; i += 32) {
         const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + low + i));
         const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + high + i));
         auto mask = static_cast<unsigned>(
             _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(l, wide_low), _mm256_cmpeq_epi8(h, wide_high))));
-        for (; mask != 0; mask &= mask - 1) {
-            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-            if (detail::SameBytes(p + at, wanted, size)) return at;
+        unsigned feed_mask = 0;
+        if (feeds != nullptr) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+            feed_mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, feed)));
         }
+        for (; mask != 0; mask &= mask - 1) {
+            const auto k = static_cast<unsigned>(__builtin_ctz(mask));
+            if (detail::SameBytes(p + i + k, wanted, size)) {
+                if (feeds != nullptr) *feeds = counted + static_cast<size_t>(__builtin_popcount(feed_mask & ((1u << k) - 1)));
+                return i + k;
+            }
+        }
+        counted += static_cast<size_t>(__builtin_popcount(feed_mask));
     }
     const size_t rest = FindBytes(p + i, n - i, wanted, size);
-    return rest == n - i ? n : i + rest;
+    const size_t found = rest == n - i ? n : i + rest;
+    if (feeds != nullptr) *feeds = counted + CountByte(p + i, found - i, '\n');
+    return found;
 }
 
 TAVIX_WIDE size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept {
@@ -85,8 +103,10 @@ size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept { return
 size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b) noexcept {
     return FindEither(p, n, a, b);
 }
-size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size) noexcept {
-    return FindBytes(p, n, wanted, size);
+size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size, size_t *feeds) noexcept {
+    const size_t found = FindBytes(p, n, wanted, size);
+    if (feeds != nullptr) *feeds = CountByte(p, found, '\n');
+    return found;
 }
 
 #endif

@@ -13,7 +13,9 @@ bool ProcessorHasAvx2() noexcept;
 
 // FindEither, FindBytes and CountByte of byte_scan.h, for a processor with AVX2 only.
 size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b) noexcept;
-size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size) noexcept;
+// *feeds, when given, is set to the number of LFs before the place found (or
+// in all of [p, p + n)): counted in the same pass, for the lines it passes.
+size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size, size_t *feeds = nullptr) noexcept;
 size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept;
 
 }  // namespace tavix

@@ -199,18 +199,23 @@ TEST(SearchByValue, ScansFindTheFirstPlaceWholeInEveryWidth) {
     for (int round = 0; round < 2000; ++round) {
         const std::string value = values[round % std::size(values)];
         std::string text(std::uniform_int_distribution<size_t>(0, round % 10 == 0 ? 20000 : 300)(random), 'a');
-        for (char &c : text) c = "abAe.p9x"[std::uniform_int_distribution<int>(0, 7)(random)];
+        for (char &c : text) c = "abAe.p9x\n"[std::uniform_int_distribution<int>(0, 8)(random)];
         if (round % 3 == 0 && text.size() > value.size()) {
             text.replace(std::uniform_int_distribution<size_t>(0, text.size() - value.size())(random), value.size(),
                          value);
         }
-        const auto feeds = static_cast<size_t>(std::count(text.begin(), text.end(), 'p'));
-        EXPECT_EQ(tavix::CountByte(text.data(), text.size(), 'p'), feeds);
-        if (tavix::ProcessorHasAvx2()) EXPECT_EQ(tavix::CountByteWide(text.data(), text.size(), 'p'), feeds);
+        const auto ps = static_cast<size_t>(std::count(text.begin(), text.end(), 'p'));
+        EXPECT_EQ(tavix::CountByte(text.data(), text.size(), 'p'), ps);
+        if (tavix::ProcessorHasAvx2()) EXPECT_EQ(tavix::CountByteWide(text.data(), text.size(), 'p'), ps);
         const size_t expected = std::min(text.find(value), text.size());
         EXPECT_EQ(tavix::FindBytes(text.data(), text.size(), value.data(), value.size()), expected) << text;
         if (tavix::ProcessorHasAvx2()) {
-            EXPECT_EQ(tavix::FindBytesWide(text.data(), text.size(), value.data(), value.size()), expected) << text;
+            // The line feeds before the place found are counted on the way.
+            const auto before = text.begin() + static_cast<std::ptrdiff_t>(expected);
+            size_t feeds = 0;
+            EXPECT_EQ(tavix::FindBytesWide(text.data(), text.size(), value.data(), value.size(), &feeds), expected)
+                << text;
+            EXPECT_EQ(feeds, static_cast<size_t>(std::count(text.begin(), before, '\n'))) << text;
         }
     }
 }
