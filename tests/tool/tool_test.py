@@ -370,6 +370,10 @@ def run_version(tool, args, results, work):
                            out_absent=["no version resource"] if file == "AllOnes.exe" else ())
     outcome = tool.run(["version", tool.host_path(samples)])
     results.expect_run("version: a folder", outcome, 2, err=["is a folder, not a file"])
+    # A device is refused before it is read: reading AUX would wait for ever.
+    for device in ("NUL", "AUX"):
+        outcome = tool.run(["version", device], timeout=60)
+        results.expect_run("version: a device: " + device, outcome, 2, err=["not a regular file (a device)"])
 
     # tavixlist.exe carries the version that --version gives.
     rc, out, err = tool.run(["--version"])

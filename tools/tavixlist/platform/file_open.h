@@ -13,7 +13,8 @@ std::FILE *OpenForReading(const NativePath &path, std::string &error);
 
 // The same for a regular file only: a folder or a device (NUL, AUX, CON,
 // /dev/null, a pipe) gives null with "not a regular file" in `error`, and is
-// never read, so that it can neither pass as an empty list nor hang.
-std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error);
+// never read, so that it can neither pass as an empty list nor hang. Then
+// *not_regular, when given, is set; it is cleared for every other outcome.
+std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular = nullptr);
 
 }  // namespace tavixlist

@@ -15,7 +15,8 @@ std::FILE *OpenForReading(const NativePath &path, std::string &error) {
     return file;
 }
 
-std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error) {
+std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular) {
+    if (not_regular != nullptr) *not_regular = false;
     // Opened without waiting, so that a FIFO with no writer cannot hang.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -26,6 +27,7 @@ std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error)
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         error =
             std::string("not a regular file (") + (S_ISDIR(status.st_mode) ? "a folder" : "a device or a pipe") + ")";
+        if (not_regular != nullptr) *not_regular = true;
         close(fd);
         return nullptr;
     }

@@ -22,7 +22,8 @@ std::FILE *OpenForReading(const NativePath &path, std::string &error) {
     return file;
 }
 
-std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error) {
+std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular) {
+    if (not_regular != nullptr) *not_regular = false;
     // Backup semantics open a folder too, so that it is told apart; a device
     // is told by its file type before anything is read from it.
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -37,6 +38,7 @@ std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error)
                         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (!disk || folder) {
         error = std::string("not a regular file (") + (folder ? "a folder" : "a device") + ")";
+        if (not_regular != nullptr) *not_regular = true;
         CloseHandle(handle);
         return nullptr;
     }

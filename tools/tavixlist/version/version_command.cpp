@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "platform/file_open.h"
 #include "platform/output.h"
 #include "version/version_format.h"
 #include "platform/wide_text.h"
@@ -52,6 +53,12 @@ int RunVersion(std::span<const Argument> arguments) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Trouble("version", path.text + " is a folder, not a file: it has no version resource");
     }
+    // A device (NUL, AUX, CON) holds no version resource, and reading one may
+    // wait for ever.
+    std::string error;
+    bool not_regular = false;
+    if (std::FILE *file = OpenRegularFileForReading(path.native, error, &not_regular)) std::fclose(file);
+    if (not_regular) return Trouble("version", "cannot read " + path.text + ": " + error);
     const uint64_t version = tavix::ReadFileVersion(path.native.c_str());
     if (version == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
         // The library reads all ones for no version and for a resource that

@@ -12,8 +12,8 @@ extern const char kVersionHelp[] =
     "A resource that says 65535.65535.65535.65535 is shown as it is, with the\n"
     "note that the library counts it as no version.\n"
     "Exit status: 0 a version, 1 no version resource or 65535.65535.65535.65535\n"
-    "(which the library counts as none), 2 bad arguments, no such file, or a\n"
-    "folder.\n" TAVIXLIST_WINDOWS_NOTE;
+    "(which the library counts as none), 2 bad arguments, no such file, a folder\n"
+    "or a device (NUL, AUX, CON).\n" TAVIXLIST_WINDOWS_NOTE;
 
 extern const char kEncodeHelp[] =
     "usage: tavixlist encode A.B.C.D\n"
