@@ -691,6 +691,18 @@ def run_output(tool, args, results, work):
                       "cannot open missing.list" in document["error"] and document["file"] == "missing.list" and
                       "cannot open missing.list" in err.decode(), out.decode())
 
+    # So does SARIF, for an upload step: a run whose invocation failed.
+    rc, out, err = tool.run(["lint", "missing.list", "--format", "sarif"], cwd=work)
+    sarif = parse_json(results, "lint --format sarif: a missing list", out)
+    if sarif is not None:
+        run = sarif["runs"][0]
+        invocation = run["invocations"][0]
+        results.check("lint --format sarif: a missing list gives a failed invocation with the error",
+                      rc == 2 and sarif["version"] == "2.1.0" and run["tool"]["driver"]["name"] == "tavixlist" and
+                      run["results"] == [] and invocation["executionSuccessful"] is False and
+                      "cannot open missing.list" in invocation["toolExecutionNotifications"][0]["message"]["text"],
+                      out.decode())
+
     # SARIF 2.1.0: one result per finding with its rule, level and line.
     rc, out, err = tool.run(["lint", EVERY_FINDING_NAME, "--format=sarif"], cwd=work)
     sarif = parse_json(results, "lint --format sarif", out)

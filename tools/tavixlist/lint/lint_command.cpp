@@ -44,6 +44,7 @@ int RunLint(std::span<const Argument> arguments) {
     // the list cannot be read.
     const auto cannot = [&](const std::string &message) {
         if (format == Format::kJson) WriteOut(LintErrorJson(file.text, message));
+        if (format == Format::kSarif) WriteOut(LintErrorSarif(message));
         return Trouble("lint", message);
     };
     std::FILE *raw = OpenRegularFileForReading(file.native, error);

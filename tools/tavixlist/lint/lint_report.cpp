@@ -65,6 +65,26 @@ std::string FileUri(std::string_view file) {
     return uri;
 }
 
+// A SARIF log with one run of the tool, open in the run's tool driver.
+void BeginSarifRun(JsonWriter &json) {
+    json.BeginObject();
+    json.Key("$schema");
+    json.String("https://json.schemastore.org/sarif-2.1.0.json");
+    json.Key("version");
+    json.String("2.1.0");
+    json.Key("runs");
+    json.BeginArray();
+    json.BeginObject();
+    json.Key("tool");
+    json.BeginObject();
+    json.Key("driver");
+    json.BeginObject();
+    json.Key("name");
+    json.String(kToolName);
+    json.Key("version");
+    json.String(kToolVersion);
+}
+
 }  // namespace
 
 std::string LintReportText(std::string_view file, const LintResult &result) {
@@ -139,22 +159,7 @@ std::string LintReportSarif(std::string_view file, const LintResult &result) {
     for (auto &rule : rules) rule.second = index++;
 
     JsonWriter json;
-    json.BeginObject();
-    json.Key("$schema");
-    json.String("https://json.schemastore.org/sarif-2.1.0.json");
-    json.Key("version");
-    json.String("2.1.0");
-    json.Key("runs");
-    json.BeginArray();
-    json.BeginObject();
-    json.Key("tool");
-    json.BeginObject();
-    json.Key("driver");
-    json.BeginObject();
-    json.Key("name");
-    json.String(kToolName);
-    json.Key("version");
-    json.String(kToolVersion);
+    BeginSarifRun(json);
     json.Key("rules");
     json.BeginArray();
     for (const auto &rule : rules) {
@@ -204,6 +209,40 @@ std::string LintReportSarif(std::string_view file, const LintResult &result) {
         json.EndArray();
         json.EndObject();
     }
+    json.EndArray();
+    json.EndObject();
+    json.EndArray();
+    json.EndObject();
+    return json.Finish();
+}
+
+std::string LintErrorSarif(std::string_view error) {
+    JsonWriter json;
+    BeginSarifRun(json);
+    json.EndObject();
+    json.EndObject();
+    // A run that did not succeed, with why, and no results.
+    json.Key("invocations");
+    json.BeginArray();
+    json.BeginObject();
+    json.Key("executionSuccessful");
+    json.Bool(false);
+    json.Key("toolExecutionNotifications");
+    json.BeginArray();
+    json.BeginObject();
+    json.Key("level");
+    json.String("error");
+    json.Key("message");
+    json.BeginObject();
+    json.Key("text");
+    json.String(error);
+    json.EndObject();
+    json.EndObject();
+    json.EndArray();
+    json.EndObject();
+    json.EndArray();
+    json.Key("results");
+    json.BeginArray();
     json.EndArray();
     json.EndObject();
     json.EndArray();

@@ -30,4 +30,8 @@ std::string LintErrorJson(std::string_view file, std::string_view error);
 // level, message and line (line 1 for the list as a whole).
 std::string LintReportSarif(std::string_view file, const LintResult &result);
 
+// The SARIF log for a list that could not be read: one run whose invocation
+// did not succeed, with `error`, and no results.
+std::string LintErrorSarif(std::string_view error);
+
 }  // namespace tavixlist
