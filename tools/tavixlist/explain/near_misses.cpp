@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lint/key_spelling.h"
+#include "list/line_match.h"
 #include "list/list_names.h"
 #include "list/text_mode.h"
 #include "text/ascii_text.h"
@@ -48,18 +49,17 @@ public:
     }
 
 private:
-    // A later line for the same name: exactly what the library would find.
+    // A later line for the same name: exactly what the library would find,
+    // by the library's own matching of a line.
     std::string WhyNotRead(std::string_view text, size_t mark_line) {
         if (mark_line != 0) return {};
         const std::string_view library_text = text.substr(0, text.find('\0'));
-        const std::vector<Field> fields = Fields(library_text);
-        if (fields.size() % 2 != 0) return {};
-        for (size_t i = 0; i + 1 < fields.size(); i += 2) {
-            if (fields[i].text != tavix::kExeNameKey) continue;
-            if (fields[i + 1].text != name_) return {};
-            return "never read: line " + std::to_string(deciding_line_) + " decides for this name";
+        constexpr std::string_view kKey = tavix::kExeNameKey;
+        if (!tavix::LineMatches({library_text.data(), library_text.size()}, {kKey.data(), kKey.size()},
+                                {name_.data(), name_.size()})) {
+            return {};
         }
-        return {};
+        return "never read: line " + std::to_string(deciding_line_) + " decides for this name";
     }
 
     std::string WhyNotTaken(std::string_view text, size_t mark_line) {
