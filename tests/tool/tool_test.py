@@ -722,6 +722,23 @@ def run_output(tool, args, results, work):
                           for r in run["results"]),
                       f"exit status {rc}\n" + "\n".join(f"{g}\n{e}" for g, e in zip_longest(got, findings)
                                                         if g != e)[:3000])
+    # The list's path as a URI: a relative one as it stands, a Windows path,
+    # also in its long form, as a file URI; every byte outside the plain ones
+    # percent-encoded.
+    os.mkdir(os.path.join(work, "sp ace"))
+    write(os.path.join(work, "sp ace", "a#1.list"), b"ExeName;A.exe;MaxVersion;5\n")
+    uris = [(os.path.join("sp ace", "a#1.list").replace("/", "\\" if tool.wine else "/"), "sp%20ace/a%231.list")]
+    if tool.wine:
+        absolute = tool.host_path(os.path.join(work, "sp ace", "a#1.list"))
+        wanted = "file:///" + absolute.replace("\\", "/").replace(" ", "%20").replace("#", "%23")
+        uris += [(absolute, wanted), ("\\\\?\\" + absolute, wanted)]
+    for given, wanted in uris:
+        rc, out, err = tool.run(["lint", given, "--format", "sarif"], cwd=work)
+        sarif = parse_json(results, "lint --format sarif: the URI of " + given, out)
+        if sarif is not None:
+            uri = sarif["runs"][0]["results"][0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]
+            results.check("lint --format sarif: the URI of " + given, uri == wanted, f"{uri!r}, not {wanted!r}")
+
     # A finding about the whole list stands on line 1, as code scanning needs a line.
     write(os.path.join(work, "empty.list"), b"")
     rc, out, err = tool.run(["lint", "empty.list", "--format", "sarif"], cwd=work)
