@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,30 +64,50 @@ private:
     LibraryInTempFolder copy_;
 };
 
-// Held alone for 40 ms: the lookup waits and finds the line.
-TEST_F(ListSharing, ABriefHolderIsWaitedOut) {
-    const HANDLE holder = HoldAlone(library().ListPath());
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+// Runs `call` while another handle holds the list alone and lets go after
+// 40 ms. Whether the holder let go before the call returned, and what the call
+// gave; nothing when the machine was too busy to let go within 80 ms, well
+// inside the wait of about 100 ms, so that the run says nothing.
+template <typename Call>
+std::optional<std::pair<bool, bool>> WhileHeldBriefly(const LibraryCopy &library, Call call) {
+    const HANDLE holder = HoldAlone(library.ListPath());
+    if (holder == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot hold the list, error " << GetLastError();
+        return std::nullopt;
+    }
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
     std::atomic<bool> released{false};
+    double released_after = 0;
     std::thread release([&] {
         Sleep(40);
+        released_after = SecondsSince(start);
         released = true;
         CloseHandle(holder);
     });
-    const bool found = FindsViewer(library());
+    const bool answer = call();
     const bool waited_for_it = released.load();
     release.join();
-    EXPECT_TRUE(found);
-    EXPECT_TRUE(waited_for_it) << "the lookup answered before the holder let go";
-    // The check waits in the same way: Viewer.exe 1.0 is below its MinVersion.
-    const HANDLE again = HoldAlone(library().ListPath());
-    ASSERT_NE(again, INVALID_HANDLE_VALUE);
-    std::thread release_again([again] {
-        Sleep(40);
-        CloseHandle(again);
-    });
-    EXPECT_FALSE(library().api().CheckCompatibilityOfApplication(L"C:\\Tools\\Viewer.exe", 0x0001000000000000ULL));
-    release_again.join();
+    if (released_after > 0.08) return std::nullopt;
+    return std::make_pair(waited_for_it, answer);
+}
+
+// Held alone for 40 ms: the lookup waits and finds the line, and the check
+// waits in the same way (Viewer.exe 1.0 is below its MinVersion). A run in
+// which the machine was too busy is tried again.
+TEST_F(ListSharing, ABriefHolderIsWaitedOut) {
+    const auto lookup = [&] { return FindsViewer(library()); };
+    const auto check = [&] {
+        return !library().api().CheckCompatibilityOfApplication(L"C:\\Tools\\Viewer.exe", 0x0001000000000000ULL);
+    };
+    for (const auto &[what, call] : {std::pair<const char *, std::function<bool()>>{"the lookup", lookup},
+                                     std::pair<const char *, std::function<bool()>>{"the check", check}}) {
+        std::optional<std::pair<bool, bool>> run;
+        for (int attempt = 0; attempt < 5 && !run; ++attempt) run = WhileHeldBriefly(library(), call);
+        ASSERT_TRUE(run) << "the machine never let the holder go within 80 ms";
+        EXPECT_TRUE(run->first) << what << " answered before the holder let go";
+        EXPECT_TRUE(run->second) << what << " did not find the line";
+    }
     ExpectListClosed(library());
 }
 
