@@ -76,6 +76,7 @@ CLEAN = [
     (b"ExeName;Viewer.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\r\n", []),
     (b"\r\n", []),
     (b"\n", []),
+    (b" \t \n", []),  # skipped as an empty line is
     (b"ExeName;Editor.exe\n", []),
     (b"ExeName;Tool.exe;MinVersion;0x0001000000000000;Vendor;Tavix\n", []),
     (b"ExeName;Caf\xc3\xa9.exe;MaxVersion;  000000000001FFFF\n", []),

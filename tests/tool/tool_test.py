@@ -611,7 +611,8 @@ def run_lint(tool, args, results, work):
                   "reads 3 lines as this one line" in findings[0][3] and
                   'the entries for "A.exe", "B.exe", "C.exe" are lost' in findings[0][3] and "in 1 line" in summary,
                   out.decode())
-    for name, data, how in (("empty.list", b"", "(no bytes)"), ("blank.list", b"\n\r\n\n", "(only empty lines)")):
+    for name, data, how in (("empty.list", b"", "(no bytes)"), ("blank.list", b"\n\r\n\n", "(only empty lines)"),
+                            ("spaces.list", b" \n\t\r\n", "(only empty lines)")):
         rc, out, err = lint(tool, work, name, data)
         results.expect_run("lint: an empty list warns: " + name, (rc, out, err), 0,
                            [f"{name}: warning: the list has no entries {how}", "every application is compatible",

@@ -359,6 +359,8 @@ void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, Li
         report.Add(Severity::kWarning, "stray-cr",
                    "carriage return not before a line feed: it does not end the line and stays part of its field");
     }
+    // A line of white space alone is skipped as an empty line is: nothing is lost.
+    if (!entry && Trimmed(text).empty()) return;
     if (!entry) {
         const size_t fields = static_cast<size_t>(std::count(text.begin(), text.end(), tavix::kSeparator)) + 1;
         if (fields % 2 == 0) throw std::bad_alloc();  // an even count is an entry unless memory ran out

@@ -57,7 +57,7 @@ extern const char kLintHelp[] =
     "  end-mark           a byte 0x1A with only blank bytes after it\n"
     "  stray-cr           a carriage return not before a line feed: part of a field\n"
     "  exename-empty      an empty \"ExeName\": it matches only a path ending in \\\n"
-    "Empty lines are fine.\n"
+    "Empty lines, and lines of white space alone, are fine.\n"
     "\n"
     "  --json           print one JSON document instead (as --format json):\n"
     "                   schema_version, tool (name, version), file, lines, errors,\n"

@@ -10,6 +10,7 @@
 #include "lint/line_rules.h"
 #include "list/list_reader.h"
 #include "lint/text_mode_source.h"
+#include "text/ascii_text.h"
 
 namespace tavixlist {
 namespace {
@@ -138,7 +139,7 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
         const auto &nul_lines = source.LinesWithNul();
         const bool has_nul = next_nul < nul_lines.size() && nul_lines[next_nul] == number;
         if (has_nul) ++next_nul;
-        any_text = any_text || !text.empty() || has_nul;
+        any_text = any_text || !Trimmed(text).empty() || has_nul;
         if (!utf16) {
             if (number == 1) CheckStart(start, text, result.findings);
             rules.Check(number, text, has_nul, result.findings);
