@@ -132,6 +132,9 @@ def run_install(tool, args, results, work):
         ("a negative timeout", ["install", tool.host_path(new), "--to", to, "--timeout=-1"], ['bad timeout "-1"']),
         ("a FILE that cannot be read", ["install", tool.host_path(os.path.join(work, "missing.list")), "--to", to],
          ["cannot open", "missing.list"]),
+        # A device reads as an empty list, which lint lets pass with a warning: it would make every
+        # application compatible.
+        ("a device for FILE", ["install", "NUL" if tool.wine else os.devnull, "--to", to], ["not a regular file"]),
         ("a FOLDER that does not exist", ["install", tool.host_path(new), "--to", tool.host_path(gone)],
          ["cannot create a temporary file", "no-such-folder", "is unchanged"]),
     ]

@@ -73,7 +73,8 @@ int RunInstall(std::span<const Argument> arguments) {
     // The bytes that lint passes are the bytes installed, read once.
     ListModel new_list;
     {
-        tavix::OwnedFile raw(OpenForReading(file.native, error));
+        // A device would read as an empty list, which makes every application compatible.
+        tavix::OwnedFile raw(OpenRegularFileForReading(file.native, error));
         if (!raw) return Trouble("install", "cannot open " + file.text + ": " + error);
         if (!ReadListModel(raw.get(), new_list, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
         std::rewind(raw.get());
