@@ -6,9 +6,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "list/byte_scan.h"
 #include "list/wide_scan.h"
@@ -67,110 +64,13 @@ size_t MoveToNextSpecial(char *bytes, size_t size, size_t *read, size_t *written
     return at;
 }
 
-#if defined(__x86_64__)
-// MoveToNextSpecial thirty-two bytes at a time, for a processor with AVX2.
-__attribute__((target("avx2"))) size_t MoveToNextSpecialWide(char *bytes, size_t size, size_t *read,
-                                                              size_t *written) {
-    size_t r = *read;
-    size_t w = *written;
-    if (r == w || r - w >= 32) {
-        const __m256i cr = _mm256_set1_epi8('\r');
-        const __m256i end_mark = _mm256_set1_epi8(static_cast<char>(kEndMark));
-        for (; r + 32 <= size; r += 32, w += 32) {
-            const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + r));
-            const auto special = static_cast<unsigned>(
-                _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(chunk, cr), _mm256_cmpeq_epi8(chunk, end_mark))));
-            if (r != w) _mm256_storeu_si256(reinterpret_cast<__m256i *>(bytes + w), chunk);
-            if (special != 0) {
-                const auto k = static_cast<size_t>(__builtin_ctz(special));
-                *read = r + k;
-                *written = w + k;
-                return r + k;
-            }
-        }
-    }
-    *read = r;
-    *written = w;
-    return MoveToNextSpecial(bytes, size, read, written);
-}
-// For each byte of eight CRs that stand before an LF (a set bit drops that
-// byte): where the kept bytes are taken from, packed to the front, and how
-// many are kept. Read-only data, built by the compiler.
-struct PackTable {
-    unsigned char from[256][8];
-    unsigned char kept[256];
-};
-
-constexpr PackTable MakePackTable() {
-    PackTable table{};
-    for (unsigned dropped = 0; dropped < 256; ++dropped) {
-        unsigned char kept = 0;
-        for (unsigned char j = 0; j < 8; ++j) {
-            if ((dropped >> j & 1u) == 0) table.from[dropped][kept++] = j;
-        }
-        table.kept[dropped] = kept;
-        for (unsigned char j = kept; j < 8; ++j) table.from[dropped][j] = 0x80;  // a zero, overwritten later
-    }
-    return table;
-}
-
-constexpr PackTable kPack = MakePackTable();
-
-// Drops every CR that stands before an LF from *read on, sixteen bytes at a
-// time without a branch for each line, until fewer than seventeen bytes are
-// left or a 0x1A comes; both offsets advance. Every store lands below the
-// bytes still to be read, since *written never passes *read.
-__attribute__((target("avx2"))) void DropCrBeforeLfWide(char *bytes, size_t size, size_t *read, size_t *written) {
-    size_t r = *read;
-    size_t w = *written;
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i end_mark = _mm_set1_epi8(static_cast<char>(kEndMark));
-    for (; r + 17 <= size; r += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + r));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + r + 1));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, end_mark)) != 0) break;
-        const auto dropped =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(next, lf))));
-        if (dropped == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + w), chunk);
-            w += 16;
-            continue;
-        }
-        const unsigned low = dropped & 0xFFu;
-        const unsigned high = dropped >> 8;
-        const __m128i low_from = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(kPack.from[low]));
-        const __m128i high_from = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(kPack.from[high]));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(bytes + w), _mm_shuffle_epi8(chunk, low_from));
-        w += kPack.kept[low];
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(bytes + w), _mm_shuffle_epi8(_mm_srli_si128(chunk, 8), high_from));
-        w += kPack.kept[high];
-    }
-    *read = r;
-    *written = w;
-}
-#else
-void DropCrBeforeLfWide(char *, size_t, size_t *, size_t *) {}
-size_t MoveToNextSpecialWide(char *bytes, size_t size, size_t *read, size_t *written) {
-    return MoveToNextSpecial(bytes, size, read, written);
-}
-#endif
-
 }  // namespace
 
-size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr,
-                         bool wide) noexcept {
+size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr) noexcept {
     size_t read = 0;
     size_t written = 0;
-    if (wide) {
-        // Nothing moves before the first CR; from there on CR LF pairs are
-        // dropped in bulk, and what is left goes through the loop below.
-        read = written = FindEitherWide(bytes, size, '\r', kEndMark);
-        DropCrBeforeLfWide(bytes, size, &read, &written);
-    }
     for (;;) {
-        const size_t at = wide ? MoveToNextSpecialWide(bytes, size, &read, &written)
-                               : MoveToNextSpecial(bytes, size, &read, &written);
+        const size_t at = MoveToNextSpecial(bytes, size, &read, &written);
         if (at == size) return written;
         if (static_cast<unsigned char>(bytes[at]) == kEndMark) {
             *mark = at;
@@ -266,7 +166,7 @@ size_t TextModeSource::Deliver(char *into, size_t capacity, bool *failed) noexce
         }
         size_t mark = SIZE_MAX;
         bool trailing_cr = false;
-        const size_t delivered = TranslateTextMode(into, carried + got, at_end_, &mark, &trailing_cr, wide_);
+        const size_t delivered = TranslateTextMode(into, carried + got, at_end_, &mark, &trailing_cr);
         if (mark != SIZE_MAX) {
             at_mark_ = true;
             raw_behind_mark_ = carried + got - mark - 1;

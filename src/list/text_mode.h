@@ -21,7 +21,8 @@ enum class CrLf { kTranslated, kLeftToLines };
 // is copied twice.
 class TextModeSource {
 public:
-    // `wide`: the processor has AVX2 (ProcessorHasAvx2, or as the platform says).
+    // `wide`: the processor has AVX2 (ProcessorHasAvx2, or as the platform
+    // says), for the scan for a 0x1A in CrLf::kLeftToLines.
     TextModeSource(void *raw, ReadBlock read_raw, bool wide = false, CrLf cr_lf = CrLf::kTranslated) noexcept
         : raw_(raw), read_raw_(read_raw), wide_(wide), left_to_lines_(cr_lf == CrLf::kLeftToLines) {}
 
@@ -58,8 +59,7 @@ private:
 // translated bytes now stand at `bytes`. At a byte 0x1A it stops and sets
 // *mark to its offset (else *mark is left alone). A CR as the last byte is
 // dropped and *trailing_cr set, unless `last` says no raw byte follows; then
-// it stays a CR. `wide`: the processor has AVX2 (ProcessorHasAvx2).
-size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr,
-                         bool wide = false) noexcept;
+// it stays a CR.
+size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr) noexcept;
 
 }  // namespace tavix

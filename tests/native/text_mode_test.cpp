@@ -3,6 +3,7 @@
 // a CR, its LF or a 0x1A falls against the edges of either.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -98,9 +99,9 @@ TEST(TextMode, RandomBytes) {
     }
 }
 
-// The translation of one block, sixteen bytes at a time and, where the
-// processor has AVX2, thirty-two: the same bytes as the byte loop either way.
-TEST(TextMode, EveryWidthTranslatesTheSame) {
+// One block translated at once, with runs of CR LF lines long enough for the
+// moved bytes to fall sixteen and more behind: the same bytes as the byte loop.
+TEST(TextMode, OneBlockTranslatesAsTheByteLoop) {
     std::vector<std::string> cases = EdgeCases();
     std::mt19937 random(3);
     for (int i = 0; i < 200; ++i) {
@@ -114,14 +115,29 @@ TEST(TextMode, EveryWidthTranslatesTheSame) {
     for (const std::string &raw : cases) {
         size_t behind = 0;
         const std::string expected = tavix::test::PlainTextMode(raw, &behind);
-        for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
-            std::string bytes = raw;
-            size_t mark = raw.size();
-            bool trailing_cr = false;
-            const size_t size = tavix::TranslateTextMode(bytes.data(), bytes.size(), true, &mark, &trailing_cr, wide);
-            EXPECT_EQ(bytes.substr(0, size), expected) << "wide " << wide << ", raw of " << raw.size() << " bytes";
-            EXPECT_EQ(mark == raw.size() ? 0 : raw.size() - mark - 1, behind);
-            EXPECT_FALSE(trailing_cr);
+        std::string bytes = raw;
+        size_t mark = raw.size();
+        bool trailing_cr = false;
+        const size_t size = tavix::TranslateTextMode(bytes.data(), bytes.size(), true, &mark, &trailing_cr);
+        EXPECT_EQ(bytes.substr(0, size), expected) << "raw of " << raw.size() << " bytes";
+        EXPECT_EQ(mark == raw.size() ? 0 : raw.size() - mark - 1, behind);
+        EXPECT_FALSE(trailing_cr);
+    }
+}
+
+// What the library reads: the raw bytes up to a 0x1A, CR LF pairs as they
+// stand, for the line reader to take apart; in every chunk size and width.
+TEST(TextMode, LeftToLinesGivesTheRawBytesUpToTheMark) {
+    for (const std::string &raw : EdgeCases()) {
+        const size_t mark = std::min(raw.find('\x1a'), raw.size());
+        for (const size_t chunk : kChunkSizes) {
+            if (chunk == 1 && raw.size() > 100) continue;
+            for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
+                MemorySource memory{raw, chunk};
+                TextModeSource source(&memory, MemorySource::Read, wide, tavix::CrLf::kLeftToLines);
+                EXPECT_EQ(Translated(source, 0), raw.substr(0, mark)) << "raw of " << raw.size() << " bytes";
+                EXPECT_EQ(source.ended_at_mark(), mark != raw.size());
+            }
         }
     }
 }
