@@ -1,8 +1,10 @@
 // The list's bytes as text mode reads them: a CR directly followed by an LF
 // reads as one LF, every other CR stays, and a byte 0x1A ends the list; every
 // other byte, NUL included, passes unchanged. The library reads the raw file
-// and applies these rules here, in the same pass as its search; the list
-// tool's lint reads through the same rules, so both see the same lines.
+// and applies these rules in the same pass as its search: the 0x1A here, the
+// CR LF pairs in the line reader (CrLf::kLeftToLines), only for the lines it
+// looks at. The list tool's lint reads through the same code, with the pairs
+// translated here, so both see the same lines.
 #pragma once
 
 #include <cstddef>
