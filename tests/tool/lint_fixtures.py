@@ -108,6 +108,11 @@ CR_IN_VALUE = [
     (b"ExeName;W1.exe;MaxVersion;0009000000000000\n", [("error", "shadowed")]),
 ]
 
+# A byte-order mark before a key that no answer reads changes no answer.
+MARK_BEFORE_OTHER_KEY = [
+    (b"\xef\xbb\xbfNote;x;ExeName;A.exe\n", [("warning", "byte-order-mark")]),
+]
+
 # Every byte value in one "ExeName" value (the line end, the separator and
 # 0x1A apart), which the findings quote.
 EVERY_BYTE = [

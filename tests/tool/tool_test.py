@@ -560,8 +560,10 @@ def run_lint(tool, args, results, work):
         ("a CR LF across the 64 KiB block edge", fixtures.SPLIT_LINE_END, 1, "1 error, 1 warning in 2 lines"),
         ("an empty list", [(b"", [])], 0, "empty.list: 0 errors, 1 warning in 0 lines"),
         ("a CR inside a value", fixtures.CR_IN_VALUE, 1, "cr-in-value.list: 3 errors, 1 warning in 4 lines"),
+        ("a byte-order mark before another key", fixtures.MARK_BEFORE_OTHER_KEY, 0,
+         "mark-note.list: 0 errors, 1 warning in 1 line"),
     ]
-    names = ["clean.list", "warnings-only.list", "split.list", "empty.list", "cr-in-value.list"]
+    names = ["clean.list", "warnings-only.list", "split.list", "empty.list", "cr-in-value.list", "mark-note.list"]
     for (name, lines, code, summary), file in zip(simple, names):
         rc, out, err = lint(tool, work, file, fixtures.list_bytes(lines))
         findings, last = parse_report(out.decode("utf-8"), file)

@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "lint/line_rules.h"
+#include "list/list_names.h"
 #include "list/list_reader.h"
 #include "lint/text_mode_source.h"
 #include "text/ascii_text.h"
+#include "text/text_display.h"
 
 namespace tavixlist {
 namespace {
@@ -49,14 +51,24 @@ bool LooksLikeUtf16(std::string_view start) {
     return (!nul(0) && nul(1) && !nul(2) && nul(3)) || (nul(0) && !nul(1) && nul(2) && !nul(3));
 }
 
+// The mark changes an answer only when it stands before one of the keys
+// that the check reads.
 void CheckStart(std::string_view start, std::string_view first_line, Findings &findings) {
-    if (start.starts_with("\xEF\xBB\xBF")) {
-        findings.push_back(MakeFinding(
-            1, Severity::kError, "byte-order-mark",
-            "UTF-8 byte-order mark at the start: the library reads its three bytes as part of the first key, so the "
-            "first line is never found by \"ExeName\"; save the list without it",
-            first_line));
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (!start.starts_with(kMark)) return;
+    const std::string_view first_key =
+        first_line.substr(0, first_line.find(tavix::kSeparator)).substr(std::min(first_line.size(), kMark.size()));
+    std::string message = "UTF-8 byte-order mark at the start: the library reads its three bytes as part of the first key";
+    Severity severity = Severity::kError;
+    if (first_key == tavix::kExeNameKey) {
+        message += ", so the first line is never found by \"ExeName\"";
+    } else if (first_key == tavix::kMinVersionKey || first_key == tavix::kMaxVersionKey) {
+        message += ", so the first line's \"" + std::string(first_key) + "\" is ignored";
+    } else {
+        severity = Severity::kWarning;
+        message += " " + QuotedExcerpt(first_key) + ", which no answer reads";
     }
+    findings.push_back(MakeFinding(1, severity, "byte-order-mark", message + "; save the list without it", first_line));
 }
 
 // A 0x1A that is the file's last byte changes nothing; one with anything
