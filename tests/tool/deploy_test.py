@@ -209,6 +209,21 @@ def run_install_while_held(tool, args, results, work, new, fresh):
     results.check("install: interrupted, the live list unchanged and no temporary file left",
                   read(live) == before and others_in(folder) in ([], [LIST_NAME + ".bak"]), str(others_in(folder)))
 
+    # A host that shares nothing keeps install from reading the live list too, for its report and its
+    # backup: that is waited out as the rename is.
+    holder = Host(tool, args.host, ["hold-alone", tool.host_path(live)])
+    results.check("install: the host holding the list alone runs", holder.ready, "")
+    before = read(live)
+    release = threading.Timer(1.0, holder.stop)
+    release.start()
+    outcome = tool.run(["install", tool.host_path(new), "--to", to, "--backup", "--timeout", "20"])
+    release.join()
+    results.expect_run("install: a host that shares nothing is waited out", outcome, 0, ["installed"])
+    results.check("install: after that wait, the new bytes and the previous ones as the backup",
+                  read(live) == read(new) and read(live + ".bak") == before and
+                  others_in(folder) == [LIST_NAME + ".bak"], str(others_in(folder)))
+    write(live, before)
+
     # Released while install waits: the rename goes through then.
     holder = Host(tool, args.host, ["hold", tool.host_path(live)])
     release = threading.Timer(1.0, holder.stop)

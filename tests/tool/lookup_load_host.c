@@ -7,6 +7,8 @@
  *   lookup_load_host hold FILE
  *       opens FILE for reading, sharing reading only, as a host that keeps the
  *       list open would; nothing may rename or delete it meanwhile.
+ *   lookup_load_host hold-alone FILE
+ *       the same, sharing nothing: meanwhile nothing may even read it.
  *
  * Either prints "ready" once it runs and goes on until its standard input
  * ends. lookup then prints "lookups N misses M" and exits 1 when any lookup
@@ -85,8 +87,8 @@ static int RunLookups(const wchar_t *library, const wchar_t *name, int threads, 
     return load.misses == 0 && load.lookups > 0 ? 0 : 1;
 }
 
-static int Hold(const wchar_t *file) {
-    HANDLE held = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+static int Hold(const wchar_t *file, DWORD sharing) {
+    HANDLE held = CreateFileW(file, GENERIC_READ, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (held == INVALID_HANDLE_VALUE) {
         fprintf(stderr, "cannot open the file: error %lu\n", GetLastError());
         return 2;
@@ -100,7 +102,8 @@ int wmain(int argc, wchar_t **argv) {
     if (argc == 6 && wcscmp(argv[1], L"lookup") == 0) {
         return RunLookups(argv[2], argv[3], _wtoi(argv[4]), (DWORD)_wtoi(argv[5]));
     }
-    if (argc == 3 && wcscmp(argv[1], L"hold") == 0) return Hold(argv[2]);
-    fprintf(stderr, "usage: lookup_load_host lookup LIBRARY NAME THREADS PAUSE_MS | hold FILE\n");
+    if (argc == 3 && wcscmp(argv[1], L"hold") == 0) return Hold(argv[2], FILE_SHARE_READ);
+    if (argc == 3 && wcscmp(argv[1], L"hold-alone") == 0) return Hold(argv[2], 0);
+    fprintf(stderr, "usage: lookup_load_host lookup LIBRARY NAME THREADS PAUSE_MS | hold FILE | hold-alone FILE\n");
     return 2;
 }

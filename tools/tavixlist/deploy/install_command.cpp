@@ -88,30 +88,31 @@ int RunInstall(std::span<const Argument> arguments) {
         }
     }
 
-    // The live list as it was, for the report of what changed; none is an
-    // empty list.
+    // The live list as it was, for the report of what changed, read just
+    // before it is replaced; none is an empty list.
     const NativePath target = ListPathIn(folder);
     const std::string target_text = replace_steps::PathText(target);
-    ListModel old_list;
-    std::string previous;
-    bool existed = false;
-    if (!replace_steps::ReadWholeFile(target, previous, existed, error)) return Trouble("install", error);
-    if (existed) {
-        tavix::OwnedFile raw(OpenForReading(target, error));
-        if (!raw || !ReadListModel(raw.get(), old_list, error)) {
-            return Trouble("install", "cannot read the live list " + target_text + ": " + error);
-        }
-    }
-
-    const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.raw, options, error);
+    PreviousBytes previous;
+    const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.raw, options, error, &previous);
     if (outcome != ReplaceOutcome::kReplaced) {
         return Trouble("install", error + "; the live list " + target_text + " is unchanged");
     }
+    const bool existed = previous.existed;
+    ListModel old_list;
+    std::string unread;
+    const bool compared = !existed || BuildListModel(std::move(previous.bytes), old_list, unread);
     std::string report = "installed " + file.text + " as " + target_text + "\n";
     if (options.keep_backup && existed) {
         report += "kept the previous list as " + replace_steps::PathText(BackupPathOf(target)) + "\n";
     }
-    report += DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(old_list, new_list));
+    if (!compared) {
+        // Installing a mended list over one the library cannot read is what install is for.
+        report += "the list it replaced cannot be read as the library reads it (" + unread +
+                  "), so what changed is not told\n";
+    } else {
+        report +=
+            DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(old_list, new_list));
+    }
     WriteOut(report);
     return kExitYes;
 }

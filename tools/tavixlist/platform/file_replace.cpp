@@ -10,19 +10,20 @@ namespace {
 
 using namespace replace_steps;
 
-// Renames `temporary` over `target`, again and again while the system refuses
-// it, until `deadline`.
-ReplaceOutcome RenameUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline,
-                           std::string &error) {
+// Takes `step` again and again while the system refuses it (another holds
+// `target`), until `deadline`.
+template <typename Step>
+ReplaceOutcome RetryUntil(const Step &step, const NativePath &target, unsigned long long deadline,
+                          std::string &error) {
     unsigned pause = 1;
     for (;;) {
         if (DeferredInterrupts::Interrupted()) {
             error = "interrupted";
             return ReplaceOutcome::kFailed;
         }
-        const RenameResult result = RenameOver(temporary, target, error);
-        if (result == RenameResult::kDone) return ReplaceOutcome::kReplaced;
-        if (result == RenameResult::kFailed) return ReplaceOutcome::kFailed;
+        const StepResult result = step();
+        if (result == StepResult::kDone) return ReplaceOutcome::kReplaced;
+        if (result == StepResult::kFailed) return ReplaceOutcome::kFailed;
         const unsigned long long now = MillisecondsNow();
         if (now >= deadline) {
             error = "cannot replace " + PathText(target) + " in time: " + error;
@@ -32,6 +33,13 @@ ReplaceOutcome RenameUntil(const NativePath &temporary, const NativePath &target
         SleepFor(static_cast<unsigned>(std::min<unsigned long long>(pause, deadline - now)));
         pause = std::min(pause * 2, 50u);
     }
+}
+
+// Renames `temporary` over `target`, again and again while the system refuses
+// it, until `deadline`.
+ReplaceOutcome RenameUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline,
+                           std::string &error) {
+    return RetryUntil([&] { return RenameOver(temporary, target, error); }, target, deadline, error);
 }
 
 // Writes `bytes` beside `target` and renames them over it; the temporary file
@@ -58,21 +66,23 @@ NativePath BackupPathOf(const NativePath &target) {
 }
 
 ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view bytes, const ReplaceOptions &options,
-                                     std::string &error) {
+                                     std::string &error, PreviousBytes *previous) {
     const DeferredInterrupts deferred;
     const unsigned long long deadline = MillisecondsNow() + options.timeout_ms;
-    if (options.keep_backup) {
+    PreviousBytes read_here;
+    PreviousBytes &before = previous != nullptr ? *previous : read_here;
+    if (options.keep_backup || previous != nullptr) {
+        const ReplaceOutcome read = RetryUntil(
+            [&] { return ReadWholeFile(target, before.bytes, before.existed, error); }, target, deadline, error);
+        if (read != ReplaceOutcome::kReplaced) return read;
+    }
+    if (options.keep_backup && before.existed) {
         // The backup first, so that the previous bytes are never lost: if the
         // target cannot be replaced afterwards, the backup merely equals it.
-        std::string previous;
-        bool exists = false;
-        if (!ReadWholeFile(target, previous, exists, error)) return ReplaceOutcome::kFailed;
-        if (exists) {
-            const ReplaceOutcome backup = ReplaceOnce(BackupPathOf(target), previous, deadline, error);
-            if (backup != ReplaceOutcome::kReplaced) {
-                error = "cannot keep the backup: " + error;
-                return backup;
-            }
+        const ReplaceOutcome backup = ReplaceOnce(BackupPathOf(target), before.bytes, deadline, error);
+        if (backup != ReplaceOutcome::kReplaced) {
+            error = "cannot keep the backup: " + error;
+            return backup;
         }
     }
     return ReplaceOnce(target, bytes, deadline, error);

@@ -25,13 +25,22 @@ enum class ReplaceOutcome {
     kFailed,    // a write, a flush or a rename failed: the target is as it was
 };
 
+// What the target held before it was replaced.
+struct PreviousBytes {
+    bool existed = false;
+    std::string bytes;
+};
+
 // Writes `bytes` as the whole of `target`, which need not exist yet. On every
 // outcome no temporary file is left behind. Otherwise than kReplaced, `error`
 // says what failed. With keep_backup, a target that did not exist leaves no
 // backup, and a backup that cannot be written is a failure before the target
-// is touched.
+// is touched. With `previous`, the target is read first and its bytes given
+// there; the backup is written from the same bytes. A target that cannot be
+// read because one holds it who shares no reading is waited for as a refused
+// rename is, within the same timeout.
 ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view bytes, const ReplaceOptions &options,
-                                     std::string &error);
+                                     std::string &error, PreviousBytes *previous = nullptr);
 
 // TARGET.bak, where keep_backup keeps the previous bytes.
 NativePath BackupPathOf(const NativePath &target);

@@ -98,17 +98,17 @@ bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std
     return true;
 }
 
-RenameResult RenameOver(const std::string &from, const std::string &to, std::string &error) {
+StepResult RenameOver(const std::string &from, const std::string &to, std::string &error) {
     if (rename(from.c_str(), to.c_str()) != 0) {
         const int code = errno;
         error = "cannot rename " + from + " over " + to + ": " + std::strerror(code);
-        return code == EBUSY ? RenameResult::kRefused : RenameResult::kFailed;
+        return code == EBUSY ? StepResult::kRefused : StepResult::kFailed;
     }
     // The rename is on the disk once its folder is.
     const std::string folder = FolderOf(to);
     OwnedDescriptor directory(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0) fsync(directory.get());
-    return RenameResult::kDone;
+    return StepResult::kDone;
 }
 
 bool CanBeReplaced(const std::string &path, std::string &error) {
@@ -120,16 +120,16 @@ bool CanBeReplaced(const std::string &path, std::string &error) {
     return true;
 }
 
-bool ReadWholeFile(const std::string &path, std::string &bytes, bool &exists, std::string &error) {
+StepResult ReadWholeFile(const std::string &path, std::string &bytes, bool &exists, std::string &error) {
     exists = true;
     OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT) {
             exists = false;
-            return true;
+            return StepResult::kDone;
         }
         error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
+        return StepResult::kFailed;
     }
     bytes.clear();
     char block[64 * 1024];
@@ -138,9 +138,9 @@ bool ReadWholeFile(const std::string &path, std::string &bytes, bool &exists, st
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             error = "cannot read " + path + ": " + std::strerror(errno);
-            return false;
+            return StepResult::kFailed;
         }
-        if (got == 0) return true;
+        if (got == 0) return StepResult::kDone;
         bytes.append(block, static_cast<size_t>(got));
     }
 }

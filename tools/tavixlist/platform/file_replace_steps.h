@@ -41,23 +41,24 @@ private:
 bool WriteTemporaryBeside(const NativePath &target, std::string_view bytes, NativePath &temporary,
                           std::string &error);
 
-enum class RenameResult {
+enum class StepResult {
     kDone,
-    kRefused,  // the target is held open or locked: worth trying again
+    kRefused,  // the file is held open or locked by another: worth trying again
     kFailed,
 };
 
 // Renames `from` over `to` in one step, replacing it, and waits until the
 // rename is on the disk. Otherwise than kDone, `error` says why.
-RenameResult RenameOver(const NativePath &from, const NativePath &to, std::string &error);
+StepResult RenameOver(const NativePath &from, const NativePath &to, std::string &error);
 
 // False when `path` exists but cannot be replaced at all (read-only); `error`
 // then says so.
 bool CanBeReplaced(const NativePath &path, std::string &error);
 
-// The whole of `path`, also while others read it. `exists` is false, and the
-// result true, when there is no such file.
-bool ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists, std::string &error);
+// The whole of `path`, also while others read it; kRefused while one holds it
+// who shares no reading. `exists` is false, and the result kDone, when there is
+// no such file. Otherwise than kDone, `error` says why.
+StepResult ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists, std::string &error);
 
 void RemoveFile(const NativePath &path);
 void SleepFor(unsigned milliseconds);

@@ -31,9 +31,11 @@ bool WriteAll(HANDLE file, std::string_view bytes, std::string &error) {
     return true;
 }
 
-bool IsRefusal(DWORD code) {
-    return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
-}
+// Another holds the file and shares too little with us, or has locked a part of it.
+bool IsHeld(DWORD code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION; }
+
+// A rename over a file that is open is refused with access denied as well.
+bool IsRefusal(DWORD code) { return code == ERROR_ACCESS_DENIED || IsHeld(code); }
 
 }  // namespace
 
@@ -74,14 +76,14 @@ bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, st
     return true;
 }
 
-RenameResult RenameOver(const std::wstring &from, const std::wstring &to, std::string &error) {
+StepResult RenameOver(const std::wstring &from, const std::wstring &to, std::string &error) {
     if (MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return RenameResult::kDone;
+        return StepResult::kDone;
     }
     const DWORD code = GetLastError();
     error = "cannot rename " + PathText(from) + " over " + PathText(to) + ": " + SystemErrorText(code);
-    return IsRefusal(code) ? RenameResult::kRefused : RenameResult::kFailed;
+    return IsRefusal(code) ? StepResult::kRefused : StepResult::kFailed;
 }
 
 bool CanBeReplaced(const std::wstring &path, std::string &error) {
@@ -98,7 +100,7 @@ bool CanBeReplaced(const std::wstring &path, std::string &error) {
     return true;
 }
 
-bool ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists, std::string &error) {
+StepResult ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists, std::string &error) {
     // Every kind of sharing, so that no reader or writer is kept out meanwhile.
     tavix::OwnedHandle file(CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -108,20 +110,21 @@ bool ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists, s
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
             exists = false;
-            return true;
+            return StepResult::kDone;
         }
         error = "cannot open " + PathText(path) + ": " + SystemErrorText(code);
-        return false;
+        return IsHeld(code) ? StepResult::kRefused : StepResult::kFailed;
     }
     bytes.clear();
     char block[64 * 1024];
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(file.get(), block, sizeof block, &got, nullptr)) {
-            error = "cannot read " + PathText(path) + ": " + SystemErrorText(GetLastError());
-            return false;
+            const DWORD code = GetLastError();
+            error = "cannot read " + PathText(path) + ": " + SystemErrorText(code);
+            return IsHeld(code) ? StepResult::kRefused : StepResult::kFailed;
         }
-        if (got == 0) return true;
+        if (got == 0) return StepResult::kDone;
         bytes.append(block, got);
     }
 }
