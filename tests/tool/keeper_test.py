@@ -463,6 +463,11 @@ def run_test(tool, args, results, work):
         'viewer.cases:12: fail: "None.exe" 0.0.0.1: expected incompatible, the library answers compatible '
         "(not listed)\n",
         "viewer.cases: 7 of 10 cases pass on cases.list\n"])
+    # Editors on Windows start a file with a byte-order mark; it is no part of the first case's name, which
+    # would otherwise be decided as not listed and pass here.
+    results.expect_run("test: a byte-order mark before the first case", test(b"\xef\xbb\xbfViewer.exe 1.6.0.0 compatible\n"),
+                       1, ['viewer.cases:1: fail: "Viewer.exe" 1.6.0.0: expected compatible, the library answers '
+                           'incompatible (above "MaxVersion")\n', "0 of 1 case passes"])
     rc, out, err = test(failing, True)
     document = parse_json(results, "test --json", out)
     if document is not None:

@@ -58,6 +58,10 @@ bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
 
 bool ParseCases(std::string_view text, std::vector<ListCase> &cases, std::string &error) {
     cases.clear();
+    // Editors on Windows may begin the file with a UTF-8 byte-order mark; it
+    // belongs to no name.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     size_t number = 0;
     while (!text.empty()) {
         ++number;

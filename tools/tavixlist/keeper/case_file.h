@@ -1,7 +1,7 @@
 // The cases of a list's tests: one a line, "NAME VERSION compatible" or
 // "NAME VERSION incompatible"; "#" starts a comment line, empty lines are
 // allowed. NAME may hold spaces: VERSION and the answer are the line's last
-// two words.
+// two words. A UTF-8 byte-order mark at the start of the file is skipped.
 #pragma once
 
 #include <cstddef>
