@@ -584,6 +584,18 @@ def run_lint(tool, args, results, work):
         results.check("lint: a UTF-16 list: " + name, rc == 1 and [(f[0], f[1], f[2]) for f in findings] ==
                       [(0, "error", "utf-16")] and "UTF-16" in findings[0][3], out.decode())
 
+    # A key that differs from one of the three only in letter case, white
+    # space or underscores is that key, also when it is two letters from another.
+    keys = [b"maxversion", b"Max Version", b"MaxVersion ", b"MAX_VERSION", b"\xef\xbb\xbfMaxVersion", b"minversion",
+            b"MaxVersio", b"MinVersio"]
+    rc, out, err = lint(tool, work, "keys.list", b"".join(b"ExeName;K%d.exe;" % i + key + b";0001000000000000\n"
+                                                            for i, key in enumerate(keys)))
+    meant = [b"MaxVersion" if b"ax" in key.lower() else b"MinVersion" for key in keys]
+    findings, _ = parse_report(out.decode("utf-8"), "keys.list")
+    got = [f[3].split(" is not ")[1].split(" ")[0] for f in findings if f[2] == "key-spelling"]
+    results.check("lint: a key folded to one of the three is that key", got == [f'"{m.decode()}"' for m in meant],
+                  out.decode())
+
     name = "Liste-é\U0001F600.list"
     rc, out, err = lint(tool, work, name, b"ExeName;A.exe;MaxVersion;x\n")
     results.expect_run("lint: a file name beyond ASCII", (rc, out, err), 1,

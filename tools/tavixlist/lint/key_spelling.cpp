@@ -89,27 +89,42 @@ std::optional<KeyMisspelling> MisspeltKey(std::string_view key) {
         }
         folded += LowerAscii(c);
     }
+    // The same key but for letter case, white space and underscores comes
+    // before any slip of typing: "maxversion" is "MaxVersion", although it is
+    // also two letters from "MinVersion".
     for (size_t k = 0; k < std::size(kKnownKeys); ++k) {
-        const std::string_view known = kKnownKeys[k], known_folded = kFoldedKeys[k];
-        bool close = folded == known_folded;
-        if (close) {
-            // Letter case counts only when the letters themselves agree.
-            std::string cased;
-            for (const char c : rest) {
-                if (!IsBlank(c) && c != '_') cased += c;
-            }
-            if (cased != known) Join(how, "letter case counts");
-            if (blank_around) Join(how, "white space around it");
-            if (blank_inside) Join(how, "white space in it");
-            if (underscore) Join(how, "an underscore in it");
-        } else if (EditDistance(folded, known_folded) <= 2) {
-            close = true;
-            Join(how, "misspelt");
-        } else if (known != tavix::kExeNameKey && IsBoundKeyForm(folded, known_folded.substr(0, 3))) {
-            close = true;
-            Join(how, "shortened or spelt out");
+        const std::string_view known = kKnownKeys[k];
+        if (folded != kFoldedKeys[k]) continue;
+        // Letter case counts only when the letters themselves agree.
+        std::string cased;
+        for (const char c : rest) {
+            if (!IsBlank(c) && c != '_') cased += c;
         }
-        if (close) return KeyMisspelling{known, how};
+        if (cased != known) Join(how, "letter case counts");
+        if (blank_around) Join(how, "white space around it");
+        if (blank_inside) Join(how, "white space in it");
+        if (underscore) Join(how, "an underscore in it");
+        return KeyMisspelling{known, how};
+    }
+    // Then the closest key within two edits, then a shortened or spelt-out
+    // bound key.
+    size_t closest = std::size(kKnownKeys);
+    size_t closest_distance = 3;
+    for (size_t k = 0; k < std::size(kKnownKeys); ++k) {
+        const size_t distance = EditDistance(folded, kFoldedKeys[k]);
+        if (distance < closest_distance) {
+            closest = k;
+            closest_distance = distance;
+        }
+    }
+    if (closest < std::size(kKnownKeys)) {
+        Join(how, "misspelt");
+        return KeyMisspelling{kKnownKeys[closest], how};
+    }
+    for (size_t k = 0; k < std::size(kKnownKeys); ++k) {
+        if (kKnownKeys[k] == tavix::kExeNameKey || !IsBoundKeyForm(folded, kFoldedKeys[k].substr(0, 3))) continue;
+        Join(how, "shortened or spelt out");
+        return KeyMisspelling{kKnownKeys[k], how};
     }
     return std::nullopt;
 }
