@@ -596,6 +596,12 @@ def run_lint(tool, args, results, work):
     results.check("lint: a key folded to one of the three is that key", got == [f'"{m.decode()}"' for m in meant],
                   out.decode())
 
+    # A short decimal bound was surely a major version written in decimal.
+    rc, out, err = lint(tool, work, "decimal.list", b"ExeName;A.exe;MaxVersion;10\nExeName;B.exe;MinVersion;2\n")
+    results.expect_run("lint: a short decimal bound meant a decimal major version", (rc, out, err), 0,
+                       ['"10" has 2 digits, not 16: it reads as 0.0.0.16; 000A000000000000 (10.0.0.0) was probably meant',
+                        '"2" has 1 digit, not 16: it reads as 0.0.0.2; 0002000000000000 (2.0.0.0) was probably meant'])
+
     name = "Liste-é\U0001F600.list"
     rc, out, err = lint(tool, work, name, b"ExeName;A.exe;MaxVersion;x\n")
     results.expect_run("lint: a file name beyond ASCII", (rc, out, err), 1,
