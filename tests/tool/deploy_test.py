@@ -127,7 +127,8 @@ def run_install(tool, args, results, work):
     gone = os.path.join(work, "no-such-folder")
     cases = [
         ("no FILE", ["install", "--to", to], ["no list FILE"]),
-        ("two FILEs", ["install", tool.host_path(new), tool.host_path(bad), "--to", to], ["one list FILE"]),
+        ("two FILEs", ["install", tool.host_path(new), tool.host_path(bad), "--to", to],
+         ["one list FILE", f'"{tool.host_path(bad)}" is one too many']),
         ("a bad timeout", ["install", tool.host_path(new), "--to", to, "--timeout", "ten"], ['bad timeout "ten"']),
         ("a negative timeout", ["install", tool.host_path(new), "--to", to, "--timeout=-1"], ['bad timeout "-1"']),
         ("a FILE that cannot be read", ["install", tool.host_path(os.path.join(work, "missing.list")), "--to", to],
@@ -392,7 +393,7 @@ def run_scan(tool, args, results, work):
 
     cases = [
         ("no FOLDER", ["scan"], ["no FOLDER"]),
-        ("two FOLDERs", ["scan", host_root, host_root], ["one FOLDER"]),
+        ("two FOLDERs", ["scan", host_root, host_root], ["one FOLDER", f'"{host_root}" is one too many']),
         ("a FOLDER that does not exist", ["scan", tool.host_path(os.path.join(work, "missing"))],
          ["cannot list", "missing"]),
         ("a FILE for a FOLDER", ["scan", tool.host_path(list_file)], ["cannot list"]),

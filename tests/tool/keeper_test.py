@@ -680,6 +680,9 @@ def run_usage(tool, args, results, work):
         results.expect_run(command + " --frobnicate", tool.run([command, "a", "b", "--frobnicate"]), 2,
                            err=["unknown option --frobnicate", "usage: tavixlist " + usage])
         results.expect_run(command + " without arguments", tool.run([command]), 2, err=["usage: tavixlist " + usage])
+        # The one argument too many is quoted as it was given, backslashes and all.
+        results.expect_run(command + " with an argument too many", tool.run([command, "a", "b", "c:\\d"]), 2,
+                           err=['"c:\\d" is one too many', "usage: tavixlist " + usage])
 
 
 GROUPS = {"usage": run_usage, "show": run_show, "diff": run_diff, "test": run_test, "edit": run_edit, "agreement": run_agreement}

@@ -14,6 +14,7 @@
 #include "platform/file_replace.h"
 #include "platform/file_replace_steps.h"
 #include "platform/output.h"
+#include "text/text_display.h"
 
 namespace tavixlist {
 namespace {
@@ -52,13 +53,16 @@ int RunInstall(std::span<const Argument> arguments) {
     const std::optional<ParsedArguments> parsed = ParseCommand("install", arguments, kOptions, &status);
     if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("install", "no list FILE given");
-    if (parsed->positional.size() > 1) return UsageError("install", "one list FILE at a time");
+    if (parsed->positional.size() > 1) {
+        return UsageError("install", "one list FILE at a time: " + QuotedArgument(parsed->positional[1].text) +
+                                         " is one too many");
+    }
     const Argument &file = parsed->positional[0];
 
     ReplaceOptions options{kDefaultTimeoutMs, parsed->Has("--backup")};
     if (const Argument *timeout = parsed->Find("--timeout")) {
         const std::optional<unsigned> ms = ParseTimeout(timeout->text);
-        if (!ms) return UsageError("install", "bad timeout \"" + timeout->text + "\": seconds from 0 to 86400");
+        if (!ms) return UsageError("install", "bad timeout " + QuotedArgument(timeout->text) + ": seconds from 0 to 86400");
         options.timeout_ms = *ms;
     }
     std::string error;

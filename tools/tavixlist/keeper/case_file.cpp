@@ -1,6 +1,7 @@
 #include "keeper/case_file.h"
 
 #include "TavixVersions.h"
+#include "text/text_display.h"
 #include "version/version_format.h"
 
 namespace tavixlist {
@@ -27,7 +28,7 @@ bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
     const std::string_view answer = TakeLastWord(text);
     const std::string_view version = TakeLastWord(text);
     if (answer != "compatible" && answer != "incompatible") {
-        error = "the answer must be compatible or incompatible, not \"" + std::string(answer) + "\"";
+        error = "the answer must be compatible or incompatible, not " + Quoted(answer);
         return false;
     }
     if (text.empty()) {
@@ -37,7 +38,7 @@ bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
     std::string version_error;
     const std::optional<uint64_t> value = ParseVersionArgument(version, version_error);
     if (!value) {
-        error = "bad version \"" + std::string(version) + "\": " + version_error;
+        error = "bad version " + Quoted(version) + ": " + version_error;
         return false;
     }
     if (*value == TAVIXVERSIONS_FILE_VERSION_NUMBER) {

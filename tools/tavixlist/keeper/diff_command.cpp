@@ -3,6 +3,7 @@
 #include "keeper/list_diff.h"
 #include "keeper/list_input.h"
 #include "platform/output.h"
+#include "text/text_display.h"
 
 namespace tavixlist {
 namespace {
@@ -15,6 +16,10 @@ int RunDiff(std::span<const Argument> arguments) {
     int status = kExitTrouble;
     const std::optional<ParsedArguments> parsed = ParseCommand("diff", arguments, kOptions, &status);
     if (!parsed) return status;
+    if (parsed->positional.size() > 2) {
+        return UsageError("diff", "two lists, OLD and NEW: " + QuotedArgument(parsed->positional[2].text) +
+                                      " is one too many");
+    }
     if (parsed->positional.size() != 2) return UsageError("diff", "give two lists, OLD and NEW");
     const Argument &old_file = parsed->positional[0];
     const Argument &new_file = parsed->positional[1];

@@ -35,7 +35,7 @@ int RunScan(std::span<const Argument> arguments) {
     if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("scan", "no FOLDER given");
     if (parsed->positional.size() > 1) {
-        return UsageError("scan", "one FOLDER at a time: " + Quoted(parsed->positional[1].text) + " is one too many");
+        return UsageError("scan", "one FOLDER at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
     }
     const Argument &folder = parsed->positional[0];
 
