@@ -644,6 +644,9 @@ def run_edit(tool, args, results, work):
         (["remove", os.path.join(work, "none.list"), "A.exe"], "cannot open"),
         (["set", work, "A.exe"], "not a regular file"),
     ]
+    if not args.wine:
+        # Only a native command line can carry bytes that are not UTF-8; the library forms every name in UTF-8.
+        refusals.append((["set", path, "Pr\udcfcf.exe"], 'refused NAME "Pr\\xFCf.exe": a name that is not UTF-8'))
     for arguments, message in refusals:
         arguments = [arguments[0], tool.host_path(arguments[1])] + arguments[2:]
         rc, out, err = tool.run(arguments)

@@ -17,7 +17,7 @@ extern const char kSetHelp[] =
     "list or the new one, never part of either.\n"
     "\n"
     "  NAME        an executable's file name, as the library forms it; one with \\,\n"
-    "              /, ; or a control byte is refused\n"
+    "              /, ; or a control byte, or that is not UTF-8, is refused\n"
     "  --min V     the lowest compatible version, included: dotted A.B.C.D or packed\n"
     "              hexadecimal; written as 16 upper-case hexadecimal digits\n"
     "  --no-min    no lower bound: every \"MinVersion\" of the line is removed, so\n"

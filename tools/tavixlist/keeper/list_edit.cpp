@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "list/list_names.h"
+#include "text/utf8_scan.h"
 #include "version/version_format.h"
 
 namespace tavixlist {
@@ -143,6 +144,13 @@ std::string NameProblem(std::string_view name) {
         if (c == '\\' || c == '/') return "a name with a folder separator, which no file name holds";
         if (c == tavix::kSeparator) return "a name with the list's separator ;";
         if (byte < 0x20 || byte == 0x7F) return "a name with a control byte";
+    }
+    // The library forms every name from the platform's wide file name in
+    // UTF-8, so a line for other bytes would never decide anything.
+    for (std::string_view rest = name; !rest.empty();) {
+        const Utf8Char c = NextUtf8Char(rest);
+        if (!c.valid) return "a name that is not UTF-8, as every name the library forms is";
+        rest.remove_prefix(c.length);
     }
     return {};
 }

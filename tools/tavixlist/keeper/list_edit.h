@@ -45,7 +45,8 @@ struct RemoveEdit {
 RemoveEdit RemoveName(const ListModel &list, std::string_view name);
 
 // Why `name` cannot be an executable's file name (a backslash, a slash, a
-// separator, a control byte, or nothing at all), or empty when it can.
+// separator, a control byte, bytes that are not UTF-8, or nothing at all), or
+// empty when it can.
 std::string NameProblem(std::string_view name);
 
 }  // namespace tavixlist
