@@ -66,7 +66,10 @@ void CheckStart(std::string_view start, std::string_view first_line, Findings &f
         message += ", so the first line's \"" + std::string(first_key) + "\" is ignored";
     } else {
         severity = Severity::kWarning;
-        message += " " + QuotedExcerpt(first_key) + ", which no answer reads";
+        // Appended piece by piece: GCC 12 sees a false overlap in " " + text.
+        message += ' ';
+        message += QuotedExcerpt(first_key);
+        message += ", which no answer reads";
     }
     findings.push_back(MakeFinding(1, severity, "byte-order-mark", message + "; save the list without it", first_line));
 }
