@@ -349,7 +349,7 @@ def run_show(tool, args, results, work):
         (["show", "a", "b", "c"], "one LIST and at most one NAME"),
         (["show", tool.host_path(os.path.join(work, "missing.list"))], "cannot open"),
         (["show", tool.host_path(work)], "not a regular file"),
-        (["show", tool.host_path(path), "--yaml"], "unknown option --yaml"),
+        (["show", tool.host_path(path), "--yaml"], 'unknown option "--yaml"'),
     ]
     for arguments, message in usage:
         results.expect_run("show: refuses " + " ".join(arguments[1:]), tool.run(arguments), 2, err=[message])
@@ -681,7 +681,7 @@ def run_usage(tool, args, results, work):
         for arguments in ([command, "--help"], [command, "-h"], ["help", command], [command, "a", "--help"]):
             results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + usage + "\n"])
         results.expect_run(command + " --frobnicate", tool.run([command, "a", "b", "--frobnicate"]), 2,
-                           err=["unknown option --frobnicate", "usage: tavixlist " + usage])
+                           err=['unknown option "--frobnicate"', "usage: tavixlist " + usage])
         results.expect_run(command + " without arguments", tool.run([command]), 2, err=["usage: tavixlist " + usage])
         # The one argument too many is quoted as it was given, backslashes and all.
         results.expect_run(command + " with an argument too many", tool.run([command, "a", "b", "c:\\d"]), 2,

@@ -421,14 +421,14 @@ def run_usage(tool, args, results, work):
     usage_errors = [
         ([], "tavixlist: no command given"),
         (["--version", "x"], "--version takes no arguments"),
-        (["frobnicate"], "unknown command frobnicate"),
-        (["help", "frobnicate"], "no command frobnicate"),
-        (["help", "lint", "extra"], "extra argument extra"),
+        (["frobnicate"], 'unknown command "frobnicate"'),
+        (["help", "frobnicate"], 'no command "frobnicate"'),
+        (["help", "lint", "extra"], 'extra argument "extra"'),
         (["lint"], "usage: tavixlist lint FILE"),
         (["lint", "a.list", "b.list"], "one list FILE at a time"),
-        (["lint", "a.list", "--yaml"], "unknown option --yaml"),
+        (["lint", "a.list", "--yaml"], 'unknown option "--yaml"'),
         (["lint", "a.list", "--json=yes"], "takes no value"),
-        (["encode", "1.2.3.4", "--json"], "unknown option --json"),
+        (["encode", "1.2.3.4", "--json"], 'unknown option "--json"'),
     ]
     if windows:
         usage_errors += [
@@ -446,9 +446,9 @@ def run_usage(tool, args, results, work):
             (["check", "a.exe", "--version", "12345678901234567"], "bad version"),
             (["check", "a.exe", "--version", "0x"], "bad version"),
             (["check", "a.exe", "--version", "1", "--version", "2"], "option --version is given twice"),
-            (["check", "a.exe", "--bogus"], "unknown option --bogus"),
+            (["check", "a.exe", "--bogus"], 'unknown option "--bogus"'),
             (["version"], "no PATH given"),
-            (["version", "a.exe", "--list", "x"], "unknown option --list"),
+            (["version", "a.exe", "--list", "x"], 'unknown option "--list"'),
         ]
     for arguments, message in usage_errors:
         outcome = tool.run(arguments)

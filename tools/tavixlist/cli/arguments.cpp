@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "text/text_display.h"
+
 namespace tavixlist {
 namespace {
 
@@ -47,7 +49,7 @@ std::optional<ParsedArguments> ParseArguments(std::span<const Argument> argument
         const std::string_view name = text.substr(0, equals);
         const KnownOption *known_option = FindKnown(known, name);
         if (known_option == nullptr) {
-            error = "unknown option " + std::string(name);
+            error = "unknown option " + QuotedArgument(name);
             return std::nullopt;
         }
         if (parsed.Has(known_option->name)) {

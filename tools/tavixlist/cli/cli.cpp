@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "platform/output.h"
+#include "text/text_display.h"
 #include "version/tool_identity.h"
 
 namespace tavixlist {
@@ -90,10 +91,11 @@ int RunHelp(std::span<const Argument> arguments) {
     }
     const std::string &name = arguments[0].text;
     if (arguments.size() > 1) {
-        return UsageError("help", "extra argument " + arguments[1].text + ": give one COMMAND");
+        return UsageError("help", "extra argument " + QuotedArgument(arguments[1].text) + ": give one COMMAND");
     }
     const Command *command = name == "--help" || name == "-h" ? FindCommand("help") : FindCommand(name);
-    if (command == nullptr) return UsageError("help", "no command " + name + "; the commands are " + CommandNames());
+    if (command == nullptr)
+        return UsageError("help", "no command " + QuotedArgument(name) + "; the commands are " + CommandNames());
     WriteOut(command->help);
     return kExitYes;
 }
@@ -113,7 +115,7 @@ int Dispatch(std::span<const Argument> arguments) {
         return kExitYes;
     }
     if (const Command *command = FindCommand(first)) return command->run(arguments.subspan(1));
-    WriteErr("tavixlist: unknown command " + std::string(first) + "\n");
+    WriteErr("tavixlist: unknown command " + QuotedArgument(first) + "\n");
     WriteErr(OverallHelp());
     return kExitTrouble;
 }
