@@ -382,6 +382,9 @@ def run_diff(tool, args, results, work):
         ("a comment-like line and an odd line", b"# ExeName;A.exe;MaxVersion;0\nodd\n" + DIFF_OLD),
         ("a bound written otherwise", DIFF_OLD.replace(b"0002000000000000", b"0x2000000000000 v2")),
         ("a name added without bounds, one removed without", DIFF_OLD.replace(b"ExeName;E.exe\n", b"ExeName;F.exe\n")),
+        # The library takes the name from behind a path's last backslash, and forms it in UTF-8.
+        ("lines for names the library never forms",
+         DIFF_OLD + b"ExeName;dir\\B.exe;MaxVersion;0\nExeName;B\xff.exe;MaxVersion;0\n"),
     ]
     for name, data in unchanged:
         results.expect_run("diff: no answer changes: " + name, diff(data), 0,
@@ -484,6 +487,8 @@ def run_test(tool, args, results, work):
         (b"1.2.0.0 compatible\n", "line 1: give NAME VERSION compatible"),
         (b"Viewer.exe 65535.65535.65535.65535 compatible\n", "line 1: 65535.65535.65535.65535 cannot be asked"),
         (b"Viewer.exe FFFFFFFFFFFFFFFF incompatible\n", "cannot be asked"),
+        (b"Tools\\Viewer.exe 1.6.0.0 incompatible\n", "line 1: a name with a backslash"),
+        (b"Viewer\xff.exe 1.6.0.0 compatible\n", "line 1: a name that is not UTF-8"),
     ]
     for text, message in bad:
         results.expect_run("test: refuses " + message, test(text), 2, err=[message], out_absent=["pass"])

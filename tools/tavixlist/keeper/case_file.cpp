@@ -1,6 +1,7 @@
 #include "keeper/case_file.h"
 
 #include "TavixVersions.h"
+#include "keeper/formed_name.h"
 #include "text/text_display.h"
 #include "version/version_format.h"
 
@@ -47,6 +48,10 @@ bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
     }
     if (text.find('\0') != std::string_view::npos) {
         error = "a NUL byte in the name";
+        return false;
+    }
+    if (std::string problem = NeverFormedProblem(text); !problem.empty()) {
+        error = problem + ": no answer of the library is decided for it";
         return false;
     }
     one.name = text;

@@ -1,6 +1,7 @@
 #include "keeper/list_diff.h"
 
 #include "keeper/bound_json.h"
+#include "keeper/formed_name.h"
 #include "text/json_writer.h"
 #include "text/text_display.h"
 #include "version/version_format.h"
@@ -10,6 +11,8 @@ namespace {
 
 void AddDiff(std::string_view name, const ListModel &old_list, const ListModel &new_list,
              std::vector<NameDiff> &diffs) {
+    // A line for a name that is never asked about changes no answer.
+    if (!NeverFormedProblem(name).empty()) return;
     NameDiff diff;
     diff.name = name;
     diff.old_name = old_list.Find(name);

@@ -1,6 +1,7 @@
 // What a new list changes in the library's answers: for each name, the
 // versions whose answer differs between the two lists. Text that changes no
-// answer (an order, a shadowed line, a line the library skips) is no change.
+// answer (an order, a shadowed line, a line the library skips, a line for a
+// name the library never forms) is no change.
 #pragma once
 
 #include <string>

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "keeper/formed_name.h"
 #include "list/list_names.h"
-#include "text/utf8_scan.h"
 #include "version/version_format.h"
 
 namespace tavixlist {
@@ -139,18 +139,12 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
 
 std::string NameProblem(std::string_view name) {
     if (name.empty()) return "an empty name";
+    if (std::string problem = NeverFormedProblem(name); !problem.empty()) return problem;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '/') return "a name with a folder separator, which no file name holds";
+        if (c == '/') return "a name with a folder separator, which no file name holds";
         if (c == tavix::kSeparator) return "a name with the list's separator ;";
         if (byte < 0x20 || byte == 0x7F) return "a name with a control byte";
-    }
-    // The library forms every name from the platform's wide file name in
-    // UTF-8, so a line for other bytes would never decide anything.
-    for (std::string_view rest = name; !rest.empty();) {
-        const Utf8Char c = NextUtf8Char(rest);
-        if (!c.valid) return "a name that is not UTF-8, as every name the library forms is";
-        rest.remove_prefix(c.length);
     }
     return {};
 }
