@@ -54,8 +54,8 @@ int RunInstall(std::span<const Argument> arguments) {
     if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("install", "no list FILE given");
     if (parsed->positional.size() > 1) {
-        return UsageError("install", "one list FILE at a time: " + QuotedArgument(parsed->positional[1].text) +
-                                         " is one too many");
+        return UsageError(
+            "install", "one list FILE at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
     }
     const Argument &file = parsed->positional[0];
 

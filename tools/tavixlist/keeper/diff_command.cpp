@@ -17,8 +17,8 @@ int RunDiff(std::span<const Argument> arguments) {
     const std::optional<ParsedArguments> parsed = ParseCommand("diff", arguments, kOptions, &status);
     if (!parsed) return status;
     if (parsed->positional.size() > 2) {
-        return UsageError("diff", "two lists, OLD and NEW: " + QuotedArgument(parsed->positional[2].text) +
-                                      " is one too many");
+        return UsageError("diff",
+                          "two lists, OLD and NEW: " + QuotedArgument(parsed->positional[2].text) + " is one too many");
     }
     if (parsed->positional.size() != 2) return UsageError("diff", "give two lists, OLD and NEW");
     const Argument &old_file = parsed->positional[0];

@@ -13,8 +13,8 @@ int RunRemove(std::span<const Argument> arguments) {
     const std::optional<ParsedArguments> parsed = ParseCommand("remove", arguments, {}, &status);
     if (!parsed) return status;
     if (parsed->positional.size() > 2) {
-        return UsageError("remove", "a LIST and a NAME: " + QuotedArgument(parsed->positional[2].text) +
-                                        " is one too many");
+        return UsageError("remove",
+                          "a LIST and a NAME: " + QuotedArgument(parsed->positional[2].text) + " is one too many");
     }
     if (parsed->positional.size() != 2) return UsageError("remove", "give a LIST and a NAME");
     const Argument &file = parsed->positional[0];

@@ -35,8 +35,8 @@ int RunTest(std::span<const Argument> arguments) {
     const std::optional<ParsedArguments> parsed = ParseCommand("test", arguments, kOptions, &status);
     if (!parsed) return status;
     if (parsed->positional.size() > 2) {
-        return UsageError("test", "a LIST and a CASES file: " + QuotedArgument(parsed->positional[2].text) +
-                                      " is one too many");
+        return UsageError(
+            "test", "a LIST and a CASES file: " + QuotedArgument(parsed->positional[2].text) + " is one too many");
     }
     if (parsed->positional.size() != 2) return UsageError("test", "give a LIST and a CASES file");
     const Argument &list_file = parsed->positional[0];

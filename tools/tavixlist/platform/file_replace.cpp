@@ -13,8 +13,7 @@ using namespace replace_steps;
 // Takes `step` again and again while the system refuses it (another holds
 // `target`), until `deadline`.
 template <typename Step>
-ReplaceOutcome RetryUntil(const Step &step, const NativePath &target, unsigned long long deadline,
-                          std::string &error) {
+ReplaceOutcome RetryUntil(const Step &step, const NativePath &target, unsigned long long deadline, std::string &error) {
     unsigned pause = 1;
     for (;;) {
         if (DeferredInterrupts::Interrupted()) {
