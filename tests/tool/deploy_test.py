@@ -225,6 +225,16 @@ def run_install_while_held(tool, args, results, work, new, fresh):
                   others_in(folder) == [LIST_NAME + ".bak"], str(others_in(folder)))
     write(live, before)
 
+    # FILE open for writing elsewhere: its lint and its bytes could differ, so it is not read.
+    holder = Host(tool, args.host, ["hold-writing", tool.host_path(new)])
+    results.check("install: the host writing FILE runs", holder.ready, "")
+    before = read(live)
+    outcome = tool.run(["install", tool.host_path(new), "--to", to])
+    holder.stop()
+    results.expect_run("install: FILE open for writing elsewhere is refused", outcome, 2, err=["cannot open"])
+    results.check("install: refused while FILE is written, the live list unchanged",
+                  read(live) == before and others_in(folder) in ([], [LIST_NAME + ".bak"]), str(others_in(folder)))
+
     # Released while install waits: the rename goes through then.
     holder = Host(tool, args.host, ["hold", tool.host_path(live)])
     release = threading.Timer(1.0, holder.stop)

@@ -9,6 +9,9 @@
  *       list open would; nothing may rename or delete it meanwhile.
  *   lookup_load_host hold-alone FILE
  *       the same, sharing nothing: meanwhile nothing may even read it.
+ *   lookup_load_host hold-writing FILE
+ *       opens FILE for writing, sharing reading and writing, as an editor or a
+ *       script part way through writing it would; it writes nothing.
  *
  * Either prints "ready" once it runs and goes on until its standard input
  * ends. lookup then prints "lookups N misses M" and exits 1 when any lookup
@@ -87,8 +90,8 @@ static int RunLookups(const wchar_t *library, const wchar_t *name, int threads, 
     return load.misses == 0 && load.lookups > 0 ? 0 : 1;
 }
 
-static int Hold(const wchar_t *file, DWORD sharing) {
-    HANDLE held = CreateFileW(file, GENERIC_READ, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+static int Hold(const wchar_t *file, DWORD access, DWORD sharing) {
+    HANDLE held = CreateFileW(file, access, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (held == INVALID_HANDLE_VALUE) {
         fprintf(stderr, "cannot open the file: error %lu\n", GetLastError());
         return 2;
@@ -102,8 +105,12 @@ int wmain(int argc, wchar_t **argv) {
     if (argc == 6 && wcscmp(argv[1], L"lookup") == 0) {
         return RunLookups(argv[2], argv[3], _wtoi(argv[4]), (DWORD)_wtoi(argv[5]));
     }
-    if (argc == 3 && wcscmp(argv[1], L"hold") == 0) return Hold(argv[2], FILE_SHARE_READ);
-    if (argc == 3 && wcscmp(argv[1], L"hold-alone") == 0) return Hold(argv[2], 0);
-    fprintf(stderr, "usage: lookup_load_host lookup LIBRARY NAME THREADS PAUSE_MS | hold FILE | hold-alone FILE\n");
+    if (argc == 3 && wcscmp(argv[1], L"hold") == 0) return Hold(argv[2], GENERIC_READ, FILE_SHARE_READ);
+    if (argc == 3 && wcscmp(argv[1], L"hold-alone") == 0) return Hold(argv[2], GENERIC_READ, 0);
+    if (argc == 3 && wcscmp(argv[1], L"hold-writing") == 0) {
+        return Hold(argv[2], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    }
+    fprintf(stderr, "usage: lookup_load_host lookup LIBRARY NAME THREADS PAUSE_MS | hold FILE | hold-alone FILE | "
+                    "hold-writing FILE\n");
     return 2;
 }

@@ -74,11 +74,13 @@ int RunInstall(std::span<const Argument> arguments) {
         return Trouble("install", error);
     }
 
-    // The bytes that lint passes are the bytes installed, read once.
+    // The bytes that lint passes are the bytes installed: FILE is read twice
+    // (the bytes, then their lint) through one handle that no writer may share
+    // on Windows. A device would read as an empty list, which makes every
+    // application compatible.
     ListModel new_list;
     {
-        // A device would read as an empty list, which makes every application compatible.
-        tavix::OwnedFile raw(OpenRegularFileForReading(file.native, error));
+        tavix::OwnedFile raw(OpenRegularFileForReading(file.native, error, nullptr, Writers::kDenied));
         if (!raw) return Trouble("install", "cannot open " + file.text + ": " + error);
         if (!ReadListModel(raw.get(), new_list, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
         std::rewind(raw.get());

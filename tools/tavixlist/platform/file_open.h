@@ -15,6 +15,10 @@ std::FILE *OpenForReading(const NativePath &path, std::string &error);
 // /dev/null, a pipe) gives null with "not a regular file" in `error`, and is
 // never read, so that it can neither pass as an empty list nor hang. Then
 // *not_regular, when given, is set; it is cleared for every other outcome.
-std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular = nullptr);
+// With Writers::kDenied no one may write the file while it is open (on
+// Windows; POSIX has no such sharing mode), so that two readings of it agree.
+enum class Writers { kAllowed, kDenied };
+std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular = nullptr,
+                                     Writers writers = Writers::kAllowed);
 
 }  // namespace tavixlist

@@ -15,7 +15,7 @@ std::FILE *OpenForReading(const NativePath &path, std::string &error) {
     return file;
 }
 
-std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular) {
+std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular, Writers) {
     if (not_regular != nullptr) *not_regular = false;
     // Opened without waiting, so that a FIFO with no writer cannot hang.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

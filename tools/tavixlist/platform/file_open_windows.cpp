@@ -22,12 +22,14 @@ std::FILE *OpenForReading(const NativePath &path, std::string &error) {
     return file;
 }
 
-std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular) {
+std::FILE *OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular, Writers writers) {
     if (not_regular != nullptr) *not_regular = false;
+    const DWORD sharing =
+        FILE_SHARE_READ | FILE_SHARE_DELETE | (writers == Writers::kAllowed ? FILE_SHARE_WRITE : DWORD{0});
     // Backup semantics open a folder too, so that it is told apart; a device
     // is told by its file type before anything is read from it.
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = SystemErrorText(GetLastError());
         return nullptr;
