@@ -20,24 +20,6 @@ bool OwnExecutablePath(wchar_t *path) {
     return length != 0 && length < kPathRoom;
 }
 
-uint64_t VersionFromFile(const wchar_t *path) {
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
-    if (size == 0) return kNoVersion;
-    const OwnedBlock<void> block(std::malloc(size));
-    if (!block) return kNoVersion;
-
-    void *value = nullptr;
-    UINT value_length = 0;
-    if (!GetFileVersionInfoW(path, 0, size, block.get()) ||
-        !VerQueryValueW(block.get(), L"\\", &value, &value_length) || value == nullptr ||
-        value_length < sizeof(VS_FIXEDFILEINFO)) {
-        return kNoVersion;
-    }
-    const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
-    return static_cast<uint64_t>(fixed->dwFileVersionMS) << 32 | fixed->dwFileVersionLS;
-}
-
 OwnedString Utf8Copy(const wchar_t *name) {
     const int needed = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
     // A failed size query is no name: never an empty one that could match.
@@ -52,13 +34,35 @@ OwnedString Utf8Copy(const wchar_t *name) {
 
 }  // namespace
 
+bool ReadVersionResource(const wchar_t *path, uint64_t *version) {
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
+    if (size == 0) return false;
+    const OwnedBlock<void> block(std::malloc(size));
+    if (!block) return false;
+
+    void *value = nullptr;
+    UINT value_length = 0;
+    if (!GetFileVersionInfoW(path, 0, size, block.get()) ||
+        !VerQueryValueW(block.get(), L"\\", &value, &value_length) || value == nullptr ||
+        value_length < sizeof(VS_FIXEDFILEINFO)) {
+        return false;
+    }
+    const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
+    *version = static_cast<uint64_t>(fixed->dwFileVersionMS) << 32 | fixed->dwFileVersionLS;
+    return true;
+}
+
 uint64_t ReadFileVersion(const wchar_t *path) {
+    wchar_t own[kPathRoom] = {};
     // A given path goes to the platform as it stands, whatever its length, so
     // a long one is never read cut short.
-    if (path != nullptr) return VersionFromFile(path);
-    wchar_t own[kPathRoom] = {};
-    if (!OwnExecutablePath(own)) return kNoVersion;
-    return VersionFromFile(own);
+    if (path == nullptr) {
+        if (!OwnExecutablePath(own)) return kNoVersion;
+        path = own;
+    }
+    uint64_t version = kNoVersion;
+    return ReadVersionResource(path, &version) ? version : kNoVersion;
 }
 
 OwnedString FormExeName(const wchar_t *path) {

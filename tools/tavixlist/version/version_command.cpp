@@ -1,8 +1,6 @@
 // tavixlist version PATH: the file version as the library reads it.
 #include <windows.h>
 
-#include <vector>
-
 #include "check/identity.h"
 
 #include "cli/arguments.h"
@@ -14,26 +12,6 @@
 #include "text/text_display.h"
 
 namespace tavixlist {
-namespace {
-
-// Whether the file's version resource holds a fixed file version of
-// 65535.65535.65535.65535, which the library cannot tell from none.
-bool ResourceSaysAllOnes(const std::wstring &path) {
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-    if (size == 0) return false;
-    std::vector<unsigned char> block(size);
-    if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) return false;
-    VS_FIXEDFILEINFO *fixed = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void **>(&fixed), &length) || fixed == nullptr ||
-        length < sizeof *fixed) {
-        return false;
-    }
-    return fixed->dwFileVersionMS == 0xFFFFFFFF && fixed->dwFileVersionLS == 0xFFFFFFFF;
-}
-
-}  // namespace
 
 int RunVersion(std::span<const Argument> arguments) {
     int status = kExitTrouble;
@@ -59,11 +37,12 @@ int RunVersion(std::span<const Argument> arguments) {
     bool not_regular = false;
     if (std::FILE *file = OpenRegularFileForReading(path.native, error, &not_regular)) std::fclose(file);
     if (not_regular) return Trouble("version", "cannot read " + path.text + ": " + error);
-    const uint64_t version = tavix::ReadFileVersion(path.native.c_str());
+    // The library's own reading, which gives all ones for no resource and for
+    // a resource that says 65535.65535.65535.65535; the tool tells them apart.
+    uint64_t version = TAVIXVERSIONS_FILE_VERSION_NUMBER;
+    const bool has_resource = tavix::ReadVersionResource(path.native.c_str(), &version);
     if (version == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
-        // The library reads all ones for no version and for a resource that
-        // says 65535.65535.65535.65535; the resource itself tells them apart.
-        if (ResourceSaysAllOnes(path.native)) {
+        if (has_resource) {
             WriteOut("file version: 65535.65535.65535.65535\npacked hex: FFFFFFFFFFFFFFFF\n" + path.text +
                      ": the library counts this version as no version, as if the file had none, and answers "
                      "compatible for it whatever the list says\n");
