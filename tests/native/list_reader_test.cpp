@@ -1,6 +1,7 @@
 // The forward reader of the list over a source that delivers the bytes in
 // chunks: the same lines whatever the chunk size. The reader sees the bytes as
-// they stand; the text-mode translation belongs to the Windows runtime.
+// they stand; the text mode's rules are applied by the source beneath it
+// (TextModeSource), and a CR before an LF only when the reader is told to drop it.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -48,7 +48,8 @@ TEST_P(ListLookup, FindsTheFirstMatchingEntryAndLeavesNothingBehind) {
     const RuntimeLedger after = Ledger();
     EXPECT_EQ(after.live_blocks, 0u);
     EXPECT_EQ(after.foreign_releases, 0u);
-    // A list that is still open cannot be renamed.
+    // The rename shows the list closed: the library opens it with delete
+    // sharing, but Wine 8 still refuses to rename a file that is open.
     const std::wstring moved = library().ListPath() + L".moved";
     EXPECT_TRUE(MoveFileW(library().ListPath().c_str(), moved.c_str()));
     DeleteFileW(moved.c_str());
