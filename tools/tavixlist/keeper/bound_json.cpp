@@ -8,12 +8,9 @@ void WriteBoundJson(JsonWriter &json, std::string_view key, const std::optional<
     if (!bound) return;
     json.Key(key);
     json.BeginObject();
-    json.Key("text");
-    json.String(bound->text);
-    json.Key("value");
-    json.String(PackedHex(bound->value));
-    json.Key("dotted");
-    json.String(DottedVersion(bound->value));
+    json.StringMember("text", bound->text);
+    json.StringMember("value", PackedHex(bound->value));
+    json.StringMember("dotted", DottedVersion(bound->value));
     json.EndObject();
 }
 

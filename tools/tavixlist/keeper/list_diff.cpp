@@ -22,8 +22,8 @@ void AddDiff(std::string_view name, const ListModel &old_list, const ListModel &
     diff.now_incompatible = VersionsLeaving(old_range, new_range);
     diff.now_compatible = VersionsLeaving(new_range, old_range);
     if (diff.now_incompatible.empty() && diff.now_compatible.empty()) return;
-    diff.change = diff.old_name == nullptr      ? NameChange::kAdded
-                  : diff.new_name == nullptr    ? NameChange::kRemoved
+    diff.change = diff.old_name == nullptr        ? NameChange::kAdded
+                  : diff.new_name == nullptr      ? NameChange::kRemoved
                   : diff.now_incompatible.empty() ? NameChange::kWidened
                   : diff.now_compatible.empty()   ? NameChange::kNarrowed
                                                   : NameChange::kChanged;
@@ -45,8 +45,7 @@ void WriteSideJson(JsonWriter &json, std::string_view key, const ListName *name)
     if (name == nullptr) return;
     json.Key(key);
     json.BeginObject();
-    json.Key("line");
-    json.Number(name->line);
+    json.NumberMember("line", name->line);
     WriteBoundJson(json, "min", name->lowest);
     WriteBoundJson(json, "max", name->highest);
     json.EndObject();
@@ -57,14 +56,10 @@ void WriteSpansJson(JsonWriter &json, std::string_view key, const std::vector<Ve
     json.BeginArray();
     for (const VersionSpan &span : spans) {
         json.BeginObject();
-        json.Key("from");
-        json.String(DottedVersion(span.from));
-        json.Key("to");
-        json.String(DottedVersion(span.to));
-        json.Key("from_hex");
-        json.String(PackedHex(span.from));
-        json.Key("to_hex");
-        json.String(PackedHex(span.to));
+        json.StringMember("from", DottedVersion(span.from));
+        json.StringMember("to", DottedVersion(span.to));
+        json.StringMember("from_hex", PackedHex(span.from));
+        json.StringMember("to_hex", PackedHex(span.to));
         json.EndObject();
     }
     json.EndArray();
@@ -113,18 +108,14 @@ std::string DiffReportText(std::string_view old_file, std::string_view new_file,
 std::string DiffReportJson(std::string_view old_file, std::string_view new_file, const std::vector<NameDiff> &diffs) {
     JsonWriter json;
     json.BeginObject();
-    json.Key("old");
-    json.String(old_file);
-    json.Key("new");
-    json.String(new_file);
+    json.StringMember("old", old_file);
+    json.StringMember("new", new_file);
     json.Key("changes");
     json.BeginArray();
     for (const NameDiff &diff : diffs) {
         json.BeginObject();
-        json.Key("name");
-        json.String(diff.name);
-        json.Key("change");
-        json.String(ChangeWord(diff.change));
+        json.StringMember("name", diff.name);
+        json.StringMember("change", ChangeWord(diff.change));
         WriteSideJson(json, "old", diff.old_name);
         WriteSideJson(json, "new", diff.new_name);
         WriteSpansJson(json, "now_incompatible", diff.now_incompatible);

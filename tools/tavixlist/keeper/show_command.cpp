@@ -26,24 +26,18 @@ std::string ShowText(const ListModel &model, const std::vector<const ListName *>
 std::string ShowJson(const std::string &file, const ListModel &model, const std::vector<const ListName *> &names) {
     JsonWriter json;
     json.BeginObject();
-    json.Key("list");
-    json.String(file);
-    json.Key("lines");
-    json.Number(model.lines.size());
+    json.StringMember("list", file);
+    json.NumberMember("lines", model.lines.size());
     json.Key("names");
     json.BeginArray();
     for (const ListName *name : names) {
         json.BeginObject();
-        json.Key("name");
-        json.String(name->name);
-        json.Key("line");
-        json.Number(name->line);
-        json.Key("text");
-        json.String(model.Line(name->line).text);
+        json.StringMember("name", name->name);
+        json.NumberMember("line", name->line);
+        json.StringMember("text", model.Line(name->line).text);
         WriteBoundJson(json, "min", name->lowest);
         WriteBoundJson(json, "max", name->highest);
-        json.Key("never_compatible");
-        json.Bool(RangeOf(name).empty);
+        json.BoolMember("never_compatible", RangeOf(name).empty);
         json.Key("shadows");
         json.BeginArray();
         for (const size_t shadowed : name->shadowed) json.Number(shadowed);

@@ -55,10 +55,8 @@ int RunTest(std::span<const Argument> arguments) {
     size_t failed = 0;
     if (json) {
         document.BeginObject();
-        document.Key("list");
-        document.String(list_file.text);
-        document.Key("cases");
-        document.String(cases_file.text);
+        document.StringMember("list", list_file.text);
+        document.StringMember("cases", cases_file.text);
         document.Key("results");
         document.BeginArray();
     }
@@ -71,32 +69,22 @@ int RunTest(std::span<const Argument> arguments) {
             continue;
         }
         document.BeginObject();
-        document.Key("line");
-        document.Number(one.line);
-        document.Key("name");
-        document.String(one.name);
-        document.Key("version");
-        document.String(DottedVersion(one.version));
-        document.Key("expected");
-        document.String(AnswerWord(one.compatible));
-        document.Key("answer");
-        document.String(AnswerWord(result.compatible));
-        document.Key("reason");
-        document.String(ReasonPhrase(result.reason));
+        document.NumberMember("line", one.line);
+        document.StringMember("name", one.name);
+        document.StringMember("version", DottedVersion(one.version));
+        document.StringMember("expected", AnswerWord(one.compatible));
+        document.StringMember("answer", AnswerWord(result.compatible));
+        document.StringMember("reason", ReasonPhrase(result.reason));
         if (result.list_line != 0) {
-            document.Key("list_line");
-            document.Number(result.list_line);
+            document.NumberMember("list_line", result.list_line);
         }
-        document.Key("pass");
-        document.Bool(pass);
+        document.BoolMember("pass", pass);
         document.EndObject();
     }
     if (json) {
         document.EndArray();
-        document.Key("passed");
-        document.Number(cases.size() - failed);
-        document.Key("failed");
-        document.Number(failed);
+        document.NumberMember("passed", cases.size() - failed);
+        document.NumberMember("failed", failed);
         document.EndObject();
         WriteOut(document.Finish());
     } else {

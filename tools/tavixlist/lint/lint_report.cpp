@@ -26,17 +26,13 @@ std::string Hex(std::string_view bytes) {
 
 void BeginDocument(JsonWriter &json, std::string_view file) {
     json.BeginObject();
-    json.Key("schema_version");
-    json.Number(kJsonSchemaVersion);
+    json.NumberMember("schema_version", kJsonSchemaVersion);
     json.Key("tool");
     json.BeginObject();
-    json.Key("name");
-    json.String(kToolName);
-    json.Key("version");
-    json.String(kToolVersion);
+    json.StringMember("name", kToolName);
+    json.StringMember("version", kToolVersion);
     json.EndObject();
-    json.Key("file");
-    json.String(file);
+    json.StringMember("file", file);
 }
 
 // The list's path as a URI reference: forward slashes, a drive path as a
@@ -77,10 +73,8 @@ std::string FileUri(std::string_view file) {
 // A SARIF log with one run of the tool, open in the run's tool driver.
 void BeginSarifRun(JsonWriter &json) {
     json.BeginObject();
-    json.Key("$schema");
-    json.String("https://json.schemastore.org/sarif-2.1.0.json");
-    json.Key("version");
-    json.String("2.1.0");
+    json.StringMember("$schema", "https://json.schemastore.org/sarif-2.1.0.json");
+    json.StringMember("version", "2.1.0");
     json.Key("runs");
     json.BeginArray();
     json.BeginObject();
@@ -88,10 +82,8 @@ void BeginSarifRun(JsonWriter &json) {
     json.BeginObject();
     json.Key("driver");
     json.BeginObject();
-    json.Key("name");
-    json.String(kToolName);
-    json.Key("version");
-    json.String(kToolVersion);
+    json.StringMember("name", kToolName);
+    json.StringMember("version", kToolVersion);
 }
 
 }  // namespace
@@ -118,32 +110,21 @@ std::string LintReportText(std::string_view file, const LintResult &result) {
 std::string LintReportJson(std::string_view file, const LintResult &result) {
     JsonWriter json;
     BeginDocument(json, file);
-    json.Key("lines");
-    json.Number(result.lines);
-    json.Key("errors");
-    json.Number(result.errors);
-    json.Key("warnings");
-    json.Number(result.warnings);
+    json.NumberMember("lines", result.lines);
+    json.NumberMember("errors", result.errors);
+    json.NumberMember("warnings", result.warnings);
     json.Key("findings");
     json.BeginArray();
     for (const Finding &finding : result.findings) {
         json.BeginObject();
-        json.Key("line");
-        json.Number(finding.line);
-        json.Key("severity");
-        json.String(SeverityName(finding.severity));
-        json.Key("rule");
-        json.String(finding.rule);
-        json.Key("message");
-        json.String(finding.message);
-        json.Key("text");
-        json.String(finding.text);
-        json.Key("text_hex");
-        json.String(Hex(finding.text));
-        json.Key("length");
-        json.Number(finding.length);
-        json.Key("truncated");
-        json.Bool(finding.text.size() < finding.length);
+        json.NumberMember("line", finding.line);
+        json.StringMember("severity", SeverityName(finding.severity));
+        json.StringMember("rule", finding.rule);
+        json.StringMember("message", finding.message);
+        json.StringMember("text", finding.text);
+        json.StringMember("text_hex", Hex(finding.text));
+        json.NumberMember("length", finding.length);
+        json.BoolMember("truncated", finding.text.size() < finding.length);
         json.EndObject();
     }
     json.EndArray();
@@ -154,8 +135,7 @@ std::string LintReportJson(std::string_view file, const LintResult &result) {
 std::string LintErrorJson(std::string_view file, std::string_view error) {
     JsonWriter json;
     BeginDocument(json, file);
-    json.Key("error");
-    json.String(error);
+    json.StringMember("error", error);
     json.EndObject();
     return json.Finish();
 }
@@ -173,8 +153,7 @@ std::string LintReportSarif(std::string_view file, const LintResult &result) {
     json.BeginArray();
     for (const auto &rule : rules) {
         json.BeginObject();
-        json.Key("id");
-        json.String(rule.first);
+        json.StringMember("id", rule.first);
         json.EndObject();
     }
     json.EndArray();
@@ -185,16 +164,12 @@ std::string LintReportSarif(std::string_view file, const LintResult &result) {
     const std::string uri = FileUri(file);
     for (const Finding &finding : result.findings) {
         json.BeginObject();
-        json.Key("ruleId");
-        json.String(finding.rule);
-        json.Key("ruleIndex");
-        json.Number(rules[finding.rule]);
-        json.Key("level");
-        json.String(SeverityName(finding.severity));
+        json.StringMember("ruleId", finding.rule);
+        json.NumberMember("ruleIndex", rules[finding.rule]);
+        json.StringMember("level", SeverityName(finding.severity));
         json.Key("message");
         json.BeginObject();
-        json.Key("text");
-        json.String(finding.message);
+        json.StringMember("text", finding.message);
         json.EndObject();
         json.Key("locations");
         json.BeginArray();
@@ -203,15 +178,13 @@ std::string LintReportSarif(std::string_view file, const LintResult &result) {
         json.BeginObject();
         json.Key("artifactLocation");
         json.BeginObject();
-        json.Key("uri");
-        json.String(uri);
+        json.StringMember("uri", uri);
         json.EndObject();
         // Code-scanning services place a result only by its line: one about
         // the list as a whole stands on the first.
         json.Key("region");
         json.BeginObject();
-        json.Key("startLine");
-        json.Number(finding.line > 0 ? finding.line : 1);
+        json.NumberMember("startLine", finding.line > 0 ? finding.line : 1);
         json.EndObject();
         json.EndObject();
         json.EndObject();
@@ -234,17 +207,14 @@ std::string LintErrorSarif(std::string_view error) {
     json.Key("invocations");
     json.BeginArray();
     json.BeginObject();
-    json.Key("executionSuccessful");
-    json.Bool(false);
+    json.BoolMember("executionSuccessful", false);
     json.Key("toolExecutionNotifications");
     json.BeginArray();
     json.BeginObject();
-    json.Key("level");
-    json.String("error");
+    json.StringMember("level", "error");
     json.Key("message");
     json.BeginObject();
-    json.Key("text");
-    json.String(error);
+    json.StringMember("text", error);
     json.EndObject();
     json.EndObject();
     json.EndArray();

@@ -22,6 +22,19 @@ public:
     void String(std::string_view bytes);
     void Number(uint64_t value);
     void Bool(bool value);
+    // A member with its value, in one call: Key(name), then the value.
+    void StringMember(std::string_view name, std::string_view bytes) {
+        Key(name);
+        String(bytes);
+    }
+    void NumberMember(std::string_view name, uint64_t value) {
+        Key(name);
+        Number(value);
+    }
+    void BoolMember(std::string_view name, bool value) {
+        Key(name);
+        Bool(value);
+    }
 
     // The document, ending in a line feed.
     std::string Finish();
