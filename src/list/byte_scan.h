@@ -198,4 +198,16 @@ inline size_t FindBytes(const char *p, size_t n, const char *wanted, size_t size
     return n;
 }
 
+// FindBytes on the bytes before the first byte `stop`: the first place in
+// [p, p + n) where the `size` bytes of `wanted` (size > 0) stand whole before
+// any `stop`, or n. When it gives n, *stop_at is the offset of that first
+// `stop`, or n when there is none.
+inline size_t FindBytesBefore(const char *p, size_t n, const char *wanted, size_t size, unsigned char stop,
+                              size_t *stop_at) {
+    const size_t end = FindByte(p, n, stop);
+    const size_t found = FindBytes(p, end, wanted, size);
+    *stop_at = end;
+    return found == end ? n : found;
+}
+
 }  // namespace tavix

@@ -4,7 +4,6 @@
 #include <cwchar>
 
 #include "list/list_names.h"
-#include "list/text_mode.h"
 
 namespace tavix {
 namespace {
@@ -105,13 +104,14 @@ ListSearch SearchListBeside(HMODULE module, const char *key, const char *value, 
         return search;
     }
     const bool wide = ProcessorScansWide();
-    // The CR LF pairs of the lines passed over are never moved: only the lines
-    // the search looks at lose the CR before their LF.
-    TextModeSource text(file.get(), ReadListFile, wide, CrLf::kLeftToLines);
+    // The raw bytes, read as text mode reads them by the reader itself: the
+    // CR LF pairs of the lines passed over are never moved (only the lines the
+    // search looks at lose the CR before their LF), and the scan for the value
+    // looks for the list's end in the same pass.
     BlacklistEntry *found = nullptr;
-    search.result = SearchList(&text, TextModeSource::Read, key, value, &found, kMaxLineLength,
+    search.result = SearchList(file.get(), ReadListFile, key, value, &found, kMaxLineLength,
                                numbers == LineNumbers::kCounted ? &search.line_number : nullptr,
-                               &search.read_failure, wide, LineEnds::kCrLfOrLf);
+                               &search.read_failure, wide, LineEnds::kTextMode);
     search.entry.reset(found);
     if (search.result == SearchResult::kFailed) search.problem = ListProblem::kCannotRead;
     return search;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "list/byte_scan.h"
+#include "list/text_mode.h"
 #include "list/wide_scan.h"
 
 namespace tavix {
@@ -13,7 +14,8 @@ ListReader::ListReader(void *source, ReadBlock read, size_t max_line, bool wide,
       read_(read),
       max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength),
       wide_(wide),
-      cr_lf_(ends == LineEnds::kCrLfOrLf) {
+      cr_lf_(ends != LineEnds::kLf),
+      to_mark_(ends == LineEnds::kTextMode) {
     buffer_ = static_cast<char *>(std::malloc(kBlockSize));
     if (buffer_ != nullptr) capacity_ = kBlockSize;
 }
@@ -34,6 +36,18 @@ size_t ListReader::UnfinishedLength() const noexcept {
     return fill_ - begin_ - (open_cr ? 1 : 0);
 }
 
+// Ends the list at the first kEndOfListMark among the bytes not checked yet,
+// if any: the source is not read again.
+void ListReader::EndAtMark() noexcept {
+    if (!to_mark_ || checked_ >= fill_) return;
+    const size_t end = checked_ + FindEndOfList(buffer_ + checked_, fill_ - checked_, wide_);
+    if (end < fill_) {
+        fill_ = end;
+        at_end_ = true;
+    }
+    checked_ = fill_;
+}
+
 LineStatus ListReader::Fail(ReadFailure why) noexcept {
     if (failure_ == ReadFailure::kNone) failure_ = why;
     return LineStatus::kFailed;
@@ -46,6 +60,7 @@ ReadFailure ListReader::MakeRoom() noexcept {
         const size_t kept = fill_ - begin_;
         std::memmove(buffer_, buffer_ + begin_, kept);
         scanned_ -= begin_;
+        checked_ = checked_ > begin_ ? checked_ - begin_ : 0;
         if (has_nul_) text_end_ -= begin_;
         fill_ = kept;
         begin_ = 0;
@@ -75,6 +90,7 @@ LineStatus ListReader::ReadLine(ByteView *line) noexcept {
     if (buffer_ == nullptr) return Fail(ReadFailure::kNoMemory);
     if (failure_ != ReadFailure::kNone) return LineStatus::kFailed;
     for (;;) {
+        EndAtMark();
         // A NUL byte ends the line's text; the line itself ends at its line feed.
         while (scanned_ < fill_) {
             const char *from = buffer_ + scanned_;
@@ -151,10 +167,29 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
     for (;;) {
         const size_t left = fill_ - searched;
         size_t feeds = 0;
-        const size_t found =
-            searched + (wide_ ? FindBytesWide(buffer_ + searched, left, wanted.data, wanted.size,
-                                              passed != nullptr ? &feeds : nullptr)
-                              : FindBytes(buffer_ + searched, left, wanted.data, wanted.size));
+        size_t *const feeds_wanted = passed != nullptr ? &feeds : nullptr;
+        size_t found = 0;
+        if (to_mark_) {
+            // The scan for the value stops at the list's end too: [searched,
+            // fill_) holds every byte not yet checked for it.
+            size_t end = left;
+            found = searched + (wide_ ? FindBytesBeforeWide(buffer_ + searched, left, wanted.data, wanted.size,
+                                                            kEndOfListMark, &end, feeds_wanted)
+                                      : FindBytesBefore(buffer_ + searched, left, wanted.data, wanted.size,
+                                                        kEndOfListMark, &end));
+            if (found == fill_ && end < left) {
+                fill_ = searched + end;
+                at_end_ = true;
+            }
+            if (found >= fill_) {
+                checked_ = fill_;
+            } else if (found > checked_) {
+                checked_ = found;
+            }
+        } else {
+            found = searched + (wide_ ? FindBytesWide(buffer_ + searched, left, wanted.data, wanted.size, feeds_wanted)
+                                      : FindBytes(buffer_ + searched, left, wanted.data, wanted.size));
+        }
         if (passed != nullptr) *passed += feeds;
         if (found < fill_) {
             // The line that holds them begins behind the last line feed before

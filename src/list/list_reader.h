@@ -23,7 +23,11 @@ enum class LineStatus { kLine, kEnd, kFailed };
 // pair, whose CR is then no part of the line: for bytes that a text mode has
 // not translated yet (TextModeSource with CrLf::kLeftToLines), so that only
 // the lines given are translated and every other byte stays where it was read.
-enum class LineEnds { kLf, kCrLfOrLf };
+// kTextMode: the raw bytes of the list as they stand, read as text mode reads
+// them: lines end as with kCrLfOrLf, and the list ends at its first
+// kEndOfListMark (text_mode.h), which the reader finds in the same scan as
+// the value searched for, so that each block is scanned once.
+enum class LineEnds { kLf, kCrLfOrLf, kTextMode };
 
 // Why a reader stopped giving lines.
 enum class ReadFailure { kNone, kReadError, kLineTooLong, kNoMemory };
@@ -74,12 +78,14 @@ private:
     bool ReadMore() noexcept;
     size_t DroppedCrBefore(size_t end) const noexcept;
     size_t UnfinishedLength() const noexcept;
+    void EndAtMark() noexcept;
 
     void *source_;
     ReadBlock read_;
     size_t max_line_;
     bool wide_;  // the processor scans thirty-two bytes at a time
     bool cr_lf_;  // a CR before an LF is no part of the line
+    bool to_mark_;  // the list ends at its first kEndOfListMark
     char *buffer_ = nullptr;
     size_t capacity_ = 0;
     size_t begin_ = 0;
@@ -87,6 +93,7 @@ private:
     bool has_nul_ = false;
     size_t scanned_ = 0;
     size_t fill_ = 0;
+    size_t checked_ = 0;  // with to_mark_: [0, checked_) holds no kEndOfListMark
     bool at_end_ = false;
     ReadFailure failure_ = ReadFailure::kNone;  // sticky: no line is given after a failure
 };

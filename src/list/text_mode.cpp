@@ -13,8 +13,6 @@
 namespace tavix {
 namespace {
 
-constexpr unsigned char kEndMark = 0x1A;
-
 // Moves `size` bytes from `from` down to `to` (to < from), sixteen at a time.
 void MoveDown(char *to, const char *from, size_t size) {
 #if defined(__SSE2__)
@@ -43,7 +41,7 @@ size_t MoveToNextSpecial(char *bytes, size_t size, size_t *read, size_t *written
 #if defined(__SSE2__)
     if (r == w || r - w >= 16) {
         const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i end_mark = _mm_set1_epi8(static_cast<char>(kEndMark));
+        const __m128i end_mark = _mm_set1_epi8(static_cast<char>(kEndOfListMark));
         for (; r + 16 <= size; r += 16, w += 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + r));
             const int special = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, end_mark)));
@@ -57,7 +55,7 @@ size_t MoveToNextSpecial(char *bytes, size_t size, size_t *read, size_t *written
         }
     }
 #endif
-    const size_t at = r + FindEither(bytes + r, size - r, '\r', kEndMark);
+    const size_t at = r + FindEither(bytes + r, size - r, '\r', kEndOfListMark);
     if (w != r) MoveDown(bytes + w, bytes + r, at - r);
     *read = at;
     *written = w + (at - r);
@@ -66,13 +64,17 @@ size_t MoveToNextSpecial(char *bytes, size_t size, size_t *read, size_t *written
 
 }  // namespace
 
+size_t FindEndOfList(const char *bytes, size_t size, bool wide) noexcept {
+    return wide ? FindEitherWide(bytes, size, kEndOfListMark, kEndOfListMark) : FindByte(bytes, size, kEndOfListMark);
+}
+
 size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr) noexcept {
     size_t read = 0;
     size_t written = 0;
     for (;;) {
         const size_t at = MoveToNextSpecial(bytes, size, &read, &written);
         if (at == size) return written;
-        if (static_cast<unsigned char>(bytes[at]) == kEndMark) {
+        if (static_cast<unsigned char>(bytes[at]) == kEndOfListMark) {
             *mark = at;
             return written;
         }
@@ -99,7 +101,7 @@ size_t TextModeSource::Read(void *self, char *into, size_t capacity, bool *faile
 size_t TextModeSource::DeliverOne(char *into, bool *failed) noexcept {
     if (has_next_) {
         has_next_ = false;
-        if (static_cast<unsigned char>(next_) == kEndMark) {
+        if (static_cast<unsigned char>(next_) == kEndOfListMark) {
             at_mark_ = true;
             raw_behind_mark_ = 0;
             return 0;
@@ -135,7 +137,7 @@ size_t TextModeSource::DeliverUpToMark(char *into, size_t capacity, bool *failed
         return 0;
     }
     if (got == 0) at_end_ = true;
-    const size_t mark = wide_ ? FindEitherWide(into, got, kEndMark, kEndMark) : FindByte(into, got, kEndMark);
+    const size_t mark = FindEndOfList(into, got, wide_);
     if (mark == got) return got;
     at_mark_ = true;
     raw_behind_mark_ = got - mark - 1;

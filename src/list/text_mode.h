@@ -1,10 +1,12 @@
 // The list's bytes as text mode reads them: a CR directly followed by an LF
 // reads as one LF, every other CR stays, and a byte 0x1A ends the list; every
 // other byte, NUL included, passes unchanged. The library reads the raw file
-// and applies these rules in the same pass as its search: the 0x1A here, the
-// CR LF pairs in the line reader (CrLf::kLeftToLines), only for the lines it
-// looks at. The list tool's lint reads through the same code, with the pairs
-// translated here, so both see the same lines.
+// and applies these rules in the same pass as its search: the line reader
+// (LineEnds::kTextMode) stops at the 0x1A found by FindEndOfList, or by its
+// scan for the value, which compares every byte with kEndOfListMark too, and
+// drops the CR of a CR LF pair only from the lines it gives. The list tool's
+// lint reads through TextModeSource, with the pairs translated here and the
+// 0x1A found by the same FindEndOfList, so both see the same lines.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,13 @@
 #include "list/list_reader.h"
 
 namespace tavix {
+
+// The byte that ends the list, wherever it stands.
+constexpr unsigned char kEndOfListMark = 0x1A;
+
+// Offset of the first kEndOfListMark in [bytes, bytes + size), or size: where
+// the list ends within those bytes. `wide`: the processor has AVX2.
+size_t FindEndOfList(const char *bytes, size_t size, bool wide) noexcept;
 
 // Who turns a CR LF pair into an LF: the source, or the line reader over it
 // (ListReader with LineEnds::kCrLfOrLf), which then does it only for the lines

@@ -78,6 +78,88 @@ __attribute__((target("avx2,popcnt"))) size_t FindBytesWide(const char *p, size_
     return found;
 }
 
+namespace {
+
+// The first of the places `mask` marks from `from` on where the `size` bytes of
+// `wanted` stand whole, or SIZE_MAX. Kept out of the scan's loop, so that the
+// loop holds all it carries in registers: candidates are rare.
+__attribute__((noinline)) size_t FirstWholeAt(const char *p, size_t from, unsigned mask, const char *wanted,
+                                               size_t size) noexcept {
+    for (; mask != 0; mask &= mask - 1) {
+        const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
+        if (detail::SameBytes(p + at, wanted, size)) return at;
+    }
+    return SIZE_MAX;
+}
+
+// FindBytesBeforeWide for 0 < size <= n and a `wanted` without a `stop`: a
+// place found then never holds one, so no `stop` lies before it in its
+// thirty-two bytes either unless the mask of stops says so.
+template <bool kCount>
+__attribute__((target("avx2,popcnt"))) size_t FindBeforeStopWide(const char *p, size_t n, const char *wanted,
+                                                                 size_t size, unsigned char stop, size_t *stop_at,
+                                                                 size_t *feeds) noexcept {
+    const size_t places = n - size + 1;
+    size_t low = 0, high = 0;
+    detail::ChooseTriedBytes(wanted, size, &low, &high);
+    const __m256i wide_low = _mm256_set1_epi8(wanted[low]);
+    const __m256i wide_high = _mm256_set1_epi8(wanted[high]);
+    const __m256i wide_stop = _mm256_set1_epi8(static_cast<char>(stop));
+    const __m256i feed = _mm256_set1_epi8('\n');
+    // The LFs of [i, i + 32) before offset `before` of it.
+    const auto feeds_before = [](unsigned feed_mask, size_t before) {
+        return static_cast<size_t>(__builtin_popcount(feed_mask & ((1u << before) - 1)));
+    };
+    size_t counted = 0;
+    size_t i = 0;
+    for (; i + 32 <= places; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + low + i));
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + high + i));
+        const __m256i tried = _mm256_and_si256(_mm256_cmpeq_epi8(l, wide_low), _mm256_cmpeq_epi8(h, wide_high));
+        const __m256i stops = _mm256_cmpeq_epi8(bytes, wide_stop);
+        unsigned feed_mask = 0;
+        if constexpr (kCount) feed_mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, feed)));
+        if (_mm256_movemask_epi8(_mm256_or_si256(tried, stops)) != 0) {
+            auto mask = static_cast<unsigned>(_mm256_movemask_epi8(tried));
+            const auto stop_mask = static_cast<unsigned>(_mm256_movemask_epi8(stops));
+            if (stop_mask != 0) mask &= (stop_mask & (0u - stop_mask)) - 1;  // the places before the first stop
+            if (const size_t at = FirstWholeAt(p, i, mask, wanted, size); at != SIZE_MAX) {
+                if constexpr (kCount) *feeds = counted + feeds_before(feed_mask, at - i);
+                return at;
+            }
+            if (stop_mask != 0) {
+                const auto first_stop = static_cast<size_t>(__builtin_ctz(stop_mask));
+                if constexpr (kCount) *feeds = counted + feeds_before(feed_mask, first_stop);
+                *stop_at = i + first_stop;
+                return n;
+            }
+        }
+        if constexpr (kCount) counted += static_cast<size_t>(__builtin_popcount(feed_mask));
+    }
+    const size_t end = i + FindByte(p + i, n - i, stop);
+    const size_t rest = FindBytes(p + i, end - i, wanted, size);
+    const size_t found = rest == end - i ? n : i + rest;
+    if constexpr (kCount) *feeds = counted + CountByte(p + i, (found == n ? end : found) - i, '\n');
+    *stop_at = end;
+    return found;
+}
+
+}  // namespace
+
+size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, unsigned char stop,
+                           size_t *stop_at, size_t *feeds) noexcept {
+    if (size > n || std::memchr(wanted, stop, size) != nullptr) {
+        // Two passes: rare, and a place found may then hold a stop of its own.
+        const size_t end = FindEitherWide(p, n, stop, stop);
+        const size_t found = FindBytesWide(p, end, wanted, size, feeds);
+        *stop_at = end;
+        return found == end ? n : found;
+    }
+    return feeds != nullptr ? FindBeforeStopWide<true>(p, n, wanted, size, stop, stop_at, feeds)
+                            : FindBeforeStopWide<false>(p, n, wanted, size, stop, stop_at, nullptr);
+}
+
 TAVIX_WIDE size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept {
     // Thirty-two byte counters, each taking at most 255 rounds before they are summed.
     const __m256i wide = _mm256_set1_epi8(static_cast<char>(c));
@@ -106,6 +188,12 @@ size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b)
 size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size, size_t *feeds) noexcept {
     const size_t found = FindBytes(p, n, wanted, size);
     if (feeds != nullptr) *feeds = CountByte(p, found, '\n');
+    return found;
+}
+size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, unsigned char stop,
+                           size_t *stop_at, size_t *feeds) noexcept {
+    const size_t found = FindBytesBefore(p, n, wanted, size, stop, stop_at);
+    if (feeds != nullptr) *feeds = CountByte(p, found == n ? *stop_at : found, '\n');
     return found;
 }
 

@@ -17,5 +17,11 @@ size_t FindEitherWide(const char *p, size_t n, unsigned char a, unsigned char b)
 // in all of [p, p + n)): counted in the same pass, for the lines it passes.
 size_t FindBytesWide(const char *p, size_t n, const char *wanted, size_t size, size_t *feeds = nullptr) noexcept;
 size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept;
+// FindBytesBefore of byte_scan.h in one pass: each thirty-two bytes are
+// compared with `stop` in the same loop that tries the places of `wanted`.
+// *feeds, when given, is set to the number of LFs before the place found, or
+// before the first `stop` (or n) when none is found.
+size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, unsigned char stop,
+                           size_t *stop_at, size_t *feeds = nullptr) noexcept;
 
 }  // namespace tavix

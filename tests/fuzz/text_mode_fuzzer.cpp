@@ -104,6 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(c == b);
     FUZZ_CHECK(by_lines_line == direct_line);
     FUZZ_CHECK(SameEntry(by_lines, direct));
+    // The reader alone on the raw bytes, finding the 0x1A in its own scans.
+    RawSource fourth{raw, chunk};
+    BlacklistEntry *by_reader = nullptr;
+    size_t by_reader_line = 0;
+    const auto d = tavix::SearchList(&fourth, RawSource::Read, "ExeName", value, &by_reader, tavix::kMaxLineLength,
+                                     &by_reader_line, nullptr, wide, tavix::LineEnds::kTextMode);
+    FUZZ_CHECK(d == b);
+    FUZZ_CHECK(by_reader_line == direct_line);
+    FUZZ_CHECK(SameEntry(by_reader, direct));
+    FUZZ_CHECK(fourth.offset == third.offset);  // the same reads: none past the block that holds the 0x1A
+    tavix::FreeEntry(by_reader);
     tavix::FreeEntry(by_lines);
     tavix::FreeEntry(through);
     tavix::FreeEntry(direct);

@@ -167,6 +167,19 @@ TEST(SearchByValue, CrLfLeftToTheLinesGivesTheSameAnswers) {
                 EXPECT_EQ(fast.line_number, plain.line_number) << "wide " << wide;
                 EXPECT_EQ(fast.failure, plain.failure) << "wide " << wide;
                 EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get())) << "wide " << wide;
+
+                // The reader on the raw bytes alone, finding the 0x1A itself.
+                MemorySource alone = source;
+                BlacklistEntry *found_alone = nullptr;
+                Answer by_reader;
+                by_reader.result = tavix::SearchList(&alone, MemorySource::Read, key, value, &found_alone, max_line,
+                                                     &by_reader.line_number, &by_reader.failure, wide,
+                                                     tavix::LineEnds::kTextMode);
+                by_reader.entry.reset(found_alone);
+                EXPECT_EQ(by_reader.result, plain.result) << "wide " << wide;
+                EXPECT_EQ(by_reader.line_number, plain.line_number) << "wide " << wide;
+                EXPECT_EQ(by_reader.failure, plain.failure) << "wide " << wide;
+                EXPECT_EQ(PairsOf(by_reader.entry.get()), PairsOf(plain.entry.get())) << "wide " << wide;
             }
         }
     }
@@ -216,6 +229,45 @@ TEST(SearchByValue, ScansFindTheFirstPlaceWholeInEveryWidth) {
             EXPECT_EQ(tavix::FindBytesWide(text.data(), text.size(), value.data(), value.size(), &feeds), expected)
                 << text;
             EXPECT_EQ(feeds, static_cast<size_t>(std::count(text.begin(), before, '\n'))) << text;
+        }
+    }
+}
+
+// The scans that stop at a byte too (the list's end, in the search): the
+// first place whole before the first stop, else where that stop stands, and
+// the line feeds before either; stops before, inside and after a place, in
+// the value too, near the edges of every width.
+TEST(SearchByValue, ScansThatStopFindThePlaceBeforeTheStop) {
+    std::mt19937 random(17);
+    const char *const values[] = {"A.exe", "App099999.exe", "a", "aab", "ba", "NotListed.exe", "a|b", "|"};
+    for (int round = 0; round < 3000; ++round) {
+        const std::string value = values[round % std::size(values)];
+        std::string text(std::uniform_int_distribution<size_t>(0, round % 10 == 0 ? 20000 : 300)(random), 'a');
+        for (char &c : text) c = "abAe.p9x\n"[std::uniform_int_distribution<int>(0, 8)(random)];
+        if (round % 3 != 0 && text.size() > value.size()) {
+            text.replace(std::uniform_int_distribution<size_t>(0, text.size() - value.size())(random), value.size(),
+                         value);
+        }
+        if (round % 4 != 0 && !text.empty()) text[std::uniform_int_distribution<size_t>(0, text.size() - 1)(random)] = '|';
+        const size_t stop = std::min(text.find('|'), text.size());
+        const size_t whole = text.substr(0, stop).find(value);
+        const size_t expected = whole == std::string::npos ? text.size() : whole;
+        const auto counted_to = text.begin() + static_cast<std::ptrdiff_t>(expected == text.size() ? stop : expected);
+        const auto expected_feeds = static_cast<size_t>(std::count(text.begin(), counted_to, '\n'));
+        size_t stop_at = 0;
+        EXPECT_EQ(tavix::FindBytesBefore(text.data(), text.size(), value.data(), value.size(), '|', &stop_at),
+                  expected)
+            << text;
+        if (expected == text.size()) EXPECT_EQ(stop_at, stop) << text;
+        for (const bool counted : {false, true}) {
+            size_t wide_stop_at = 0;
+            size_t feeds = 0;
+            EXPECT_EQ(tavix::FindBytesBeforeWide(text.data(), text.size(), value.data(), value.size(), '|',
+                                                 &wide_stop_at, counted ? &feeds : nullptr),
+                      expected)
+                << text;
+            if (expected == text.size()) EXPECT_EQ(wide_stop_at, stop) << text;
+            if (counted) EXPECT_EQ(feeds, expected_feeds) << text;
         }
     }
 }
