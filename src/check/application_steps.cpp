@@ -12,7 +12,7 @@ uint64_t ApplicationSteps::ReadVersion() { return ReadFileVersion(path_); }
 OwnedString ApplicationSteps::FormName() { return FormExeName(path_); }
 
 NameSearch ApplicationSteps::SearchByName(const char *name) {
-    ListSearch list = SearchListBeside(library_, kExeNameKey, name);
+    ListSearch list = SearchListBeside(library_, kExeNameKey, name, numbers_);
     problem_ = list.problem;
     open_error_ = list.error;
     read_failure_ = list.read_failure;

@@ -13,8 +13,10 @@ namespace tavix {
 class ApplicationSteps final : public CheckSteps {
 public:
     // `path`: the executable, or null for the calling process's; read only
-    // during the decision.
-    ApplicationSteps(const wchar_t *path, HMODULE library) noexcept : path_(path), library_(library) {}
+    // during the decision. `numbers`: whether the search counts lines for the
+    // number of the deciding one, which only an explanation shows.
+    ApplicationSteps(const wchar_t *path, HMODULE library, LineNumbers numbers = LineNumbers::kCounted) noexcept
+        : path_(path), library_(library), numbers_(numbers) {}
 
     uint64_t ReadVersion() override;
     OwnedString FormName() override;
@@ -28,6 +30,7 @@ public:
 private:
     const wchar_t *path_;
     HMODULE library_;
+    LineNumbers numbers_;
     ListProblem problem_ = ListProblem::kNone;
     int open_error_ = 0;
     ReadFailure read_failure_ = ReadFailure::kNone;

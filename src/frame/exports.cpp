@@ -28,6 +28,6 @@ extern "C" const char *BlacklistEntry_ValueForKey(const BlacklistEntry *entry, c
 extern "C" void BlacklistEntry_Free(BlacklistEntry *entry) { tavix::FreeEntry(entry); }
 
 extern "C" bool CheckCompatibilityOfApplication(const wchar_t *path, uint64_t version) {
-    tavix::ApplicationSteps steps(path, LibraryModule());
+    tavix::ApplicationSteps steps(path, LibraryModule(), tavix::LineNumbers::kNotCounted);
     return tavix::DecideCompatibility(version, steps).compatible;
 }
