@@ -6,6 +6,8 @@
 #include <cpuid.h>
 #include <immintrin.h>
 #define TAVIX_WIDE __attribute__((target("avx2")))
+// A lambda within a TAVIX_WIDE function does not take the function's target.
+#define TAVIX_WIDE_LAMBDA __attribute__((target("avx2,popcnt")))
 #endif
 
 namespace tavix {
@@ -110,13 +112,35 @@ __attribute__((target("avx2,popcnt"))) size_t FindBeforeStopWide(const char *p, 
     const auto feeds_before = [](unsigned feed_mask, size_t before) {
         return static_cast<size_t>(__builtin_popcount(feed_mask & ((1u << before) - 1)));
     };
+    // The places from `at` on that are tried, and the stops among the bytes from `at` on.
+    const auto tried_at = [&](size_t at) TAVIX_WIDE_LAMBDA {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + low + at));
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + high + at));
+        return _mm256_and_si256(_mm256_cmpeq_epi8(l, wide_low), _mm256_cmpeq_epi8(h, wide_high));
+    };
+    const auto feeds_at = [&](size_t at) TAVIX_WIDE_LAMBDA {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + at));
+        return static_cast<size_t>(__builtin_popcount(
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, feed)))));
+    };
     size_t counted = 0;
     size_t i = 0;
     for (; i + 32 <= places; i += 32) {
+        if (i + 64 <= places) {
+            // Sixty-four places in one test while none is tried and no stop stands.
+            const __m256i first = _mm256_or_si256(
+                tried_at(i), _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i)), wide_stop));
+            const __m256i second = _mm256_or_si256(
+                tried_at(i + 32),
+                _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 32)), wide_stop));
+            if (_mm256_movemask_epi8(_mm256_or_si256(first, second)) == 0) {
+                if constexpr (kCount) counted += feeds_at(i) + feeds_at(i + 32);
+                i += 32;
+                continue;
+            }
+        }
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
-        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + low + i));
-        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + high + i));
-        const __m256i tried = _mm256_and_si256(_mm256_cmpeq_epi8(l, wide_low), _mm256_cmpeq_epi8(h, wide_high));
+        const __m256i tried = tried_at(i);
         const __m256i stops = _mm256_cmpeq_epi8(bytes, wide_stop);
         unsigned feed_mask = 0;
         if constexpr (kCount) feed_mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, feed)));
