@@ -19,7 +19,6 @@
 #include "list/byte_scan.h"
 #include "list/line_match.h"
 #include "list/list_search.h"
-#include "list/text_mode.h"
 #include "list/wide_scan.h"
 #include "list_text.h"
 #include "timing.h"
@@ -119,15 +118,14 @@ size_t ReadRaw(const std::wstring &list) {
     return total;
 }
 
-// The whole search as the library makes it, the core's text mode on the raw
-// bytes included, with memcpy in place of ReadFile.
+// The whole search as the library makes it, the text mode's rules applied by
+// the reader on the raw bytes included, with memcpy in place of ReadFile.
 size_t SearchRawInMemory(const std::string &raw) {
     MemorySource source{&raw, 0};
     const bool wide = tavix::ProcessorHasAvx2();
-    tavix::TextModeSource text(&source, ReadFromMemory, wide, tavix::CrLf::kLeftToLines);
     BlacklistEntry *found = nullptr;
-    const auto result = tavix::SearchList(&text, tavix::TextModeSource::Read, "ExeName", kMissingName, &found,
-                                          tavix::kMaxLineLength, nullptr, nullptr, wide, tavix::LineEnds::kCrLfOrLf);
+    const auto result = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName, &found,
+                                          tavix::kMaxLineLength, nullptr, nullptr, wide, tavix::LineEnds::kTextMode);
     const tavix::OwnedEntry entry(found);
     return result == tavix::SearchResult::kNotFound && !entry ? source.at : 0;
 }
