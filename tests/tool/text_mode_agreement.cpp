@@ -64,8 +64,20 @@ Lines LinesThroughRuntime(const std::wstring &path) {
     return ReadLines(file.get(), ReadStream);
 }
 
-// Opened and read as the library does it.
+// Opened and read as the library's search does it: the raw bytes straight
+// into the reader, which applies the text mode as it scans.
 Lines LinesThroughLibrary(const std::wstring &path) {
+    tavix::OwnedHandle file;
+    if (tavix::OpenListFile(path.c_str(), &file) != 0) {
+        ADD_FAILURE() << "cannot open the list as the library does";
+        return {};
+    }
+    return ReadLines(file.get(), tavix::ReadListFile, tavix::ProcessorScansWide(), tavix::LineEnds::kTextMode);
+}
+
+// The core's text mode as a source of its own, under the reader: how the
+// tool's list model and near misses read a list.
+Lines LinesThroughTextModeSource(const std::wstring &path) {
     tavix::OwnedHandle file;
     if (tavix::OpenListFile(path.c_str(), &file) != 0) {
         ADD_FAILURE() << "cannot open the list as the library does";
@@ -126,7 +138,7 @@ std::string FirstDifference(const Lines &ours, const Lines &runtime, const char 
            std::to_string(at + 1) + " is " + line(ours) + " for " + who + ", " + line(runtime) + " for the runtime";
 }
 
-// Each file read by the runtime, the library and the lint; the files on
+// Each file read by the runtime, the library, the text-mode source and the lint; the files on
 // which the known fault parts from the runtime are counted into *caught.
 void ExpectAgreement(const std::vector<std::string> &contents, size_t *caught = nullptr) {
     const TempFolder folder;
@@ -135,9 +147,14 @@ void ExpectAgreement(const std::vector<std::string> &contents, size_t *caught = 
         tavix::test::WriteFileBytes(path, raw);
         const Lines runtime = LinesThroughRuntime(path);
         const Lines library = LinesThroughLibrary(path);
+        const Lines source = LinesThroughTextModeSource(path);
         const Lines lint = LinesThroughLint(path);
         if (library != runtime) {
             ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(library, runtime, "the library");
+        }
+        if (source != runtime) {
+            ADD_FAILURE() << "file " << Printable(raw) << ": "
+                          << FirstDifference(source, runtime, "the text-mode source");
         }
         if (lint != runtime) ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(lint, runtime, "the lint");
         if (caught != nullptr && raw.find('\x1a') == std::string::npos && LinesThroughBrokenTextMode(path) != runtime) {
