@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "list/entry.h"
+#include "base/owned.h"
 #include "fuzz_check.h"
 #include "list/line_match.h"
 #include "split_fields.h"
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const std::vector<std::string> fields = tavix::test::SplitFields(line);
 
-    BlacklistEntry *entry = tavix::ParseEntry(line.c_str());
+    const tavix::OwnedEntry owned(tavix::ParseEntry(line.c_str()));
+    BlacklistEntry *const entry = owned.get();
     if (fields.size() % 2 != 0) {
         FUZZ_CHECK(entry == nullptr);
     } else {
@@ -80,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         tavix::ClearEntry(entry);
         FUZZ_CHECK(entry->count == 0 && entry->keys == nullptr && entry->values == nullptr);
         FUZZ_CHECK(tavix::FindValue(entry, key.c_str()) == nullptr);
-        tavix::FreeEntry(entry);
     }
     return 0;
 }

@@ -16,9 +16,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "list/entry.h"
+#include "base/owned.h"
 #include "fuzz_check.h"
 #include "list/list_search.h"
 #include "list/wide_scan.h"
@@ -113,42 +115,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The plain reading.
     tavix::SearchResult expected = tavix::SearchResult::kNotFound;
-    BlacklistEntry *expected_entry = nullptr;
+    tavix::OwnedEntry expected_entry;
     size_t expected_number = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].complete || lines[i].length > max_line) {
             expected = tavix::SearchResult::kFailed;
             break;
         }
-        BlacklistEntry *entry = tavix::ParseEntry(lines[i].text.c_str());
-        const char *found = tavix::FindValue(entry, key.c_str());
+        tavix::OwnedEntry entry(tavix::ParseEntry(lines[i].text.c_str()));
+        const char *found = tavix::FindValue(entry.get(), key.c_str());
         if (found != nullptr && std::strcmp(found, value.c_str()) == 0) {
             expected = tavix::SearchResult::kFound;
-            expected_entry = entry;
+            expected_entry = std::move(entry);
             expected_number = i + 1;
             break;
         }
-        tavix::FreeEntry(entry);
     }
     // An error at the very end of the list, after its last line feed.
     if (expected == tavix::SearchResult::kNotFound && source.fail_at != kNoError) {
         expected = tavix::SearchResult::kFailed;
     }
 
-    BlacklistEntry *entry = nullptr;
+    BlacklistEntry *found = nullptr;
     size_t number = 0;
     const tavix::SearchResult result =
-        tavix::SearchList(&source, ChunkedSource::Read, key.c_str(), value.c_str(), &entry, max_line, &number, nullptr,
+        tavix::SearchList(&source, ChunkedSource::Read, key.c_str(), value.c_str(), &found, max_line, &number, nullptr,
                           wide);
+    const tavix::OwnedEntry entry(found);
     FUZZ_CHECK(result == expected);
     if (result == tavix::SearchResult::kFound) {
         FUZZ_CHECK(entry != nullptr);
         FUZZ_CHECK(number == expected_number);
-        FUZZ_CHECK(SameEntry(entry, expected_entry));
+        FUZZ_CHECK(SameEntry(entry.get(), expected_entry.get()));
     } else {
         FUZZ_CHECK(entry == nullptr);
     }
-    tavix::FreeEntry(entry);
-    tavix::FreeEntry(expected_entry);
     return 0;
 }

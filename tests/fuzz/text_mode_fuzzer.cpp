@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/owned.h"
 #include "fuzz_check.h"
 #include "list/entry.h"
 #include "list/list_search.h"
@@ -91,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                      tavix::kMaxLineLength, &through_line, nullptr, wide);
     const auto b = tavix::SearchList(&plain, TextSource::Read, "ExeName", value, &direct, tavix::kMaxLineLength,
                                      &direct_line);
+    const tavix::OwnedEntry own_through(through), own_direct(direct);
     FUZZ_CHECK(a == b);
     FUZZ_CHECK(through_line == direct_line);
     FUZZ_CHECK(SameEntry(through, direct));
@@ -101,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     size_t by_lines_line = 0;
     const auto c = tavix::SearchList(&left, tavix::TextModeSource::Read, "ExeName", value, &by_lines,
                                      tavix::kMaxLineLength, &by_lines_line, nullptr, wide, tavix::LineEnds::kCrLfOrLf);
+    const tavix::OwnedEntry own_by_lines(by_lines);
     FUZZ_CHECK(c == b);
     FUZZ_CHECK(by_lines_line == direct_line);
     FUZZ_CHECK(SameEntry(by_lines, direct));
@@ -110,13 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     size_t by_reader_line = 0;
     const auto d = tavix::SearchList(&fourth, RawSource::Read, "ExeName", value, &by_reader, tavix::kMaxLineLength,
                                      &by_reader_line, nullptr, wide, tavix::LineEnds::kTextMode);
+    const tavix::OwnedEntry own_by_reader(by_reader);
     FUZZ_CHECK(d == b);
     FUZZ_CHECK(by_reader_line == direct_line);
     FUZZ_CHECK(SameEntry(by_reader, direct));
     FUZZ_CHECK(fourth.offset == third.offset);  // the same reads: none past the block that holds the 0x1A
-    tavix::FreeEntry(by_reader);
-    tavix::FreeEntry(by_lines);
-    tavix::FreeEntry(through);
-    tavix::FreeEntry(direct);
     return 0;
 }
