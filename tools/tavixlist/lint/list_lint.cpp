@@ -105,12 +105,14 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
         return false;
     }
     if (size > kLargestList) {
-        // The library's positions and lengths are signed 32-bit numbers.
+        // The list's format keeps its positions and line lengths in signed
+        // 32-bit numbers; this library reads such a file forwards to its end
+        // on every lookup, but no list may be that large.
         result.findings.push_back(MakeFinding(
             0, Severity::kError, "list-too-large",
             "the list holds " + std::to_string(size) +
-                " bytes, 2 GiB or more: the library's positions in the file are signed 32-bit numbers, so it cannot "
-                "read it as a list; it is not read further here",
+                " bytes, 2 GiB or more: larger than a list may be, as its positions and line lengths are signed "
+                "32-bit numbers, and every lookup would read all of it; it is not read further here",
             ""));
         result.errors = 1;
         return true;
@@ -141,8 +143,9 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
         const tavix::LineStatus status = reader.ReadLine(&line);
         if (status == tavix::LineStatus::kEnd) break;
         if (status == tavix::LineStatus::kFailed) {
-            // The reader stops on a read error, on a line of 2 GiB or more, and
-            // when memory runs out; the library then takes the list as missing.
+            // The reader stops on a read error, on a line longer than
+            // kMaxLineLength, and when memory runs out; the library then takes
+            // the list as missing.
             if (source.OutOfMemory()) throw std::bad_alloc();
             failure = std::ferror(raw) ? std::strerror(errno) : "a line too long for the library, or out of memory";
             ok = false;
