@@ -157,6 +157,10 @@ std::optional<ParsedArguments> ParseCommand(std::string_view command, std::span<
     return parsed;
 }
 
+int OneTooMany(std::string_view command, std::string_view takes, const Argument &extra) {
+    return UsageError(command, std::string(takes) + ": " + QuotedArgument(extra.text) + " is one too many");
+}
+
 int Trouble(std::string_view command, const std::string &message) {
     WriteErr("tavixlist " + std::string(command) + ": " + message + "\n");
     return kExitTrouble;

@@ -15,9 +15,9 @@
 #ifdef _WIN32
 #define TAVIXLIST_WINDOWS_NOTE ""
 #else
-#define TAVIXLIST_WINDOWS_NOTE \
+#define TAVIXLIST_WINDOWS_NOTE                                                     \
     "\nThis build runs on this system with every command but check, version and\n" \
-    "scan, which need Windows: run tavixlist.exe, which ships beside\n" \
+    "scan, which need Windows: run tavixlist.exe, which ships beside\n"            \
     "TavixVersions.dll (under Wine on Linux).\n"
 #endif
 
@@ -70,6 +70,10 @@ int RunTool(std::span<const Argument> arguments);
 // "tavixlist COMMAND: message", the command's usage and where to read more,
 // on standard error; gives kExitTrouble.
 int UsageError(std::string_view command, const std::string &message);
+
+// The usage error for a positional argument past the last one the command
+// takes: "tavixlist set: a LIST and a NAME: "extra" is one too many".
+int OneTooMany(std::string_view command, std::string_view takes, const Argument &extra);
 
 // "tavixlist COMMAND: message" on standard error; gives kExitTrouble.
 int Trouble(std::string_view command, const std::string &message);

@@ -53,10 +53,8 @@ int RunInstall(std::span<const Argument> arguments) {
     const std::optional<ParsedArguments> parsed = ParseCommand("install", arguments, kOptions, &status);
     if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("install", "no list FILE given");
-    if (parsed->positional.size() > 1) {
-        return UsageError(
-            "install", "one list FILE at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 1) return OneTooMany("install", "one list FILE at a time", parsed->positional[1]);
+
     const Argument &file = parsed->positional[0];
 
     ReplaceOptions options{kDefaultTimeoutMs, parsed->Has("--backup")};

@@ -16,10 +16,8 @@ int RunDiff(std::span<const Argument> arguments) {
     int status = kExitTrouble;
     const std::optional<ParsedArguments> parsed = ParseCommand("diff", arguments, kOptions, &status);
     if (!parsed) return status;
-    if (parsed->positional.size() > 2) {
-        return UsageError("diff",
-                          "two lists, OLD and NEW: " + QuotedArgument(parsed->positional[2].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 2) return OneTooMany("diff", "two lists, OLD and NEW", parsed->positional[2]);
+
     if (parsed->positional.size() != 2) return UsageError("diff", "give two lists, OLD and NEW");
     const Argument &old_file = parsed->positional[0];
     const Argument &new_file = parsed->positional[1];

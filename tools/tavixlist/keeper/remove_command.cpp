@@ -12,10 +12,8 @@ int RunRemove(std::span<const Argument> arguments) {
     int status = kExitTrouble;
     const std::optional<ParsedArguments> parsed = ParseCommand("remove", arguments, {}, &status);
     if (!parsed) return status;
-    if (parsed->positional.size() > 2) {
-        return UsageError("remove",
-                          "a LIST and a NAME: " + QuotedArgument(parsed->positional[2].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 2) return OneTooMany("remove", "a LIST and a NAME", parsed->positional[2]);
+
     if (parsed->positional.size() != 2) return UsageError("remove", "give a LIST and a NAME");
     const Argument &file = parsed->positional[0];
     const std::string &name = parsed->positional[1].text;

@@ -39,10 +39,8 @@ int RunSet(std::span<const Argument> arguments) {
     int status = kExitTrouble;
     const std::optional<ParsedArguments> parsed = ParseCommand("set", arguments, kOptions, &status);
     if (!parsed) return status;
-    if (parsed->positional.size() > 2) {
-        return UsageError("set",
-                          "a LIST and a NAME: " + QuotedArgument(parsed->positional[2].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 2) return OneTooMany("set", "a LIST and a NAME", parsed->positional[2]);
+
     if (parsed->positional.size() != 2) return UsageError("set", "give a LIST and a NAME");
     const Argument &file = parsed->positional[0];
     const std::string &name = parsed->positional[1].text;

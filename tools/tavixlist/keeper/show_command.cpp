@@ -56,10 +56,8 @@ int RunShow(std::span<const Argument> arguments) {
     const std::optional<ParsedArguments> parsed = ParseCommand("show", arguments, kOptions, &status);
     if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("show", "no LIST given");
-    if (parsed->positional.size() > 2) {
-        return UsageError("show", "one LIST and at most one NAME: " + QuotedArgument(parsed->positional[2].text) +
-                                      " is one too many");
-    }
+    if (parsed->positional.size() > 2) return OneTooMany("show", "one LIST and at most one NAME", parsed->positional[2]);
+
     const Argument &file = parsed->positional[0];
     ListModel model;
     if (!LoadList("show", file, model, &status)) return status;

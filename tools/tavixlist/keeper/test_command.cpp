@@ -34,10 +34,8 @@ int RunTest(std::span<const Argument> arguments) {
     int status = kExitTrouble;
     const std::optional<ParsedArguments> parsed = ParseCommand("test", arguments, kOptions, &status);
     if (!parsed) return status;
-    if (parsed->positional.size() > 2) {
-        return UsageError(
-            "test", "a LIST and a CASES file: " + QuotedArgument(parsed->positional[2].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 2) return OneTooMany("test", "a LIST and a CASES file", parsed->positional[2]);
+
     if (parsed->positional.size() != 2) return UsageError("test", "give a LIST and a CASES file");
     const Argument &list_file = parsed->positional[0];
     const Argument &cases_file = parsed->positional[1];

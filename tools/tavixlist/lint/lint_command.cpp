@@ -21,10 +21,8 @@ int RunLint(std::span<const Argument> arguments) {
     if (!parsed) return status;
     std::string error;
     if (parsed->positional.empty()) return UsageError("lint", "no list FILE given");
-    if (parsed->positional.size() > 1) {
-        return UsageError(
-            "lint", "one list FILE at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 1) return OneTooMany("lint", "one list FILE at a time", parsed->positional[1]);
+
     Format format = parsed->Has("--json") ? Format::kJson : Format::kText;
     if (const Argument *given = parsed->Find("--format")) {
         if (parsed->Has("--json")) return UsageError("lint", "--json and --format: give one of them");

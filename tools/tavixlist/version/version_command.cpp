@@ -18,10 +18,8 @@ int RunVersion(std::span<const Argument> arguments) {
     const std::optional<ParsedArguments> parsed = ParseCommand("version", arguments, {}, &status);
     if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("version", "no PATH given");
-    if (parsed->positional.size() > 1) {
-        return UsageError("version",
-                          "one PATH at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 1) return OneTooMany("version", "one PATH at a time", parsed->positional[1]);
+
     const Argument &path = parsed->positional[0];
 
     const DWORD attributes = GetFileAttributesW(path.native.c_str());
