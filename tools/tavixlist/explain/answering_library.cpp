@@ -111,6 +111,15 @@ bool AnsweringLibrary::LoadCopyWithList(const std::wstring &library_file, const 
     return true;
 }
 
+bool AnsweringLibrary::LoadAsked(const std::wstring *library_file, const std::wstring *list_file, std::string &error) {
+    std::wstring beside_tool;
+    if (library_file == nullptr) {
+        if (!LibraryBesideTool(beside_tool, error)) return false;
+        library_file = &beside_tool;
+    }
+    return list_file != nullptr ? LoadCopyWithList(*library_file, *list_file, error) : Load(*library_file, error);
+}
+
 unsigned char AnsweringLibrary::Check(const wchar_t *path, uint64_t version) const { return check_(path, version); }
 
 AnsweringLibrary::~AnsweringLibrary() {

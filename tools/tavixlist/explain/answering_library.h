@@ -35,6 +35,11 @@ public:
     // copied (or Ctrl+C came), or the copy would not read the list beside it.
     bool LoadCopyWithList(const std::wstring &library_file, const std::wstring &list_file, std::string &error);
 
+    // The library that check and scan ask: the one at `library_file`, or the
+    // one beside the tool when that is null, loaded where it lies, or as a
+    // copy beside a copy of `list_file` when that is given.
+    bool LoadAsked(const std::wstring *library_file, const std::wstring *list_file, std::string &error);
+
     HMODULE module() const { return module_; }
     // Where the loaded library reads its list; empty when its own path gives
     // it no place for one.

@@ -43,10 +43,8 @@ int RunCheck(std::span<const Argument> arguments) {
     if (!parsed) return status;
     std::string error;
     if (parsed->positional.empty()) return UsageError("check", "no PATH given");
-    if (parsed->positional.size() > 1) {
-        return UsageError("check",
-                          "one PATH at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 1) return OneTooMany("check", "one PATH at a time", parsed->positional[1]);
+
     const Argument &path = parsed->positional[0];
 
     uint64_t version = TAVIXVERSIONS_FILE_VERSION_NUMBER;
@@ -57,21 +55,14 @@ int RunCheck(std::span<const Argument> arguments) {
         version = *parsed_version;
     }
 
-    std::wstring library_file;
-    const Argument *dll = parsed->Find("--dll");
-    if (dll != nullptr) {
-        library_file = dll->native;
-    } else if (!LibraryBesideTool(library_file, error)) {
-        return Trouble("check", error);
-    }
-
     // Ctrl+C from here on lets the temporary folder go before the tool stops.
     const InterruptGuard guard;
     AnsweringLibrary library;
+    const Argument *dll = parsed->Find("--dll");
     const Argument *list = parsed->Find("--list");
-    const bool loaded = list != nullptr ? library.LoadCopyWithList(library_file, list->native, error)
-                                        : library.Load(library_file, error);
-    if (!loaded) return Trouble("check", error);
+    if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
+        return Trouble("check", error);
+    }
 
     const unsigned char answer = library.Check(path.native.c_str(), version);
     const Explanation explanation = ExplainCheck(path.native, version, given != nullptr, library.module());

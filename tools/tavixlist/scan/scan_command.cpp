@@ -34,25 +34,19 @@ int RunScan(std::span<const Argument> arguments) {
     const std::optional<ParsedArguments> parsed = ParseCommand("scan", arguments, kOptions, &status);
     if (!parsed) return status;
     if (parsed->positional.empty()) return UsageError("scan", "no FOLDER given");
-    if (parsed->positional.size() > 1) {
-        return UsageError("scan", "one FOLDER at a time: " + QuotedArgument(parsed->positional[1].text) + " is one too many");
-    }
+    if (parsed->positional.size() > 1) return OneTooMany("scan", "one FOLDER at a time", parsed->positional[1]);
+
     const Argument &folder = parsed->positional[0];
 
     std::string error;
-    std::wstring library_file;
-    if (const Argument *dll = parsed->Find("--dll")) {
-        library_file = dll->native;
-    } else if (!LibraryBesideTool(library_file, error)) {
-        return Trouble("scan", error);
-    }
     // Ctrl+C from here on lets the temporary folder go before the tool stops.
     const InterruptGuard guard;
     AnsweringLibrary library;
+    const Argument *dll = parsed->Find("--dll");
     const Argument *list = parsed->Find("--list");
-    const bool loaded = list != nullptr ? library.LoadCopyWithList(library_file, list->native, error)
-                                        : library.Load(library_file, error);
-    if (!loaded) return Trouble("scan", error);
+    if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
+        return Trouble("scan", error);
+    }
 
     std::vector<ScannedProgram> programs;
     ScanSummary summary;
