@@ -60,6 +60,12 @@ class Tool:
                                       timeout=timeout)
             return done.returncode, b"", done.stderr.replace(b"\r\n", b"\n")
         done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=timeout)
+        if self.wine and done.returncode == 1 and not done.stdout and not done.stderr:
+            # Under a full parallel run Wine now and then (about once in ten
+            # thousand starts) ends a program with status 1 before it runs; the
+            # tool itself never exits 1 without a word, so such a run is tried
+            # once more.
+            done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=timeout)
         # Wine's console may turn "\n" into "\r\n".
         out = done.stdout.replace(b"\r\n", b"\n")
         err = done.stderr.replace(b"\r\n", b"\n")
