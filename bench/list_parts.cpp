@@ -34,7 +34,7 @@ volatile size_t g_sink;
 // The list opened as the search opens it, "rt"; null when it cannot be opened.
 tavix::OwnedFile OpenText(const std::wstring &list) {
     FILE *file = nullptr;
-    if (_wfopen_s(&file, list.c_str(), L"rt") != 0) return nullptr;
+    if (_wfopen_s(&file, list.c_str(), L"rt") != 0) return tavix::OwnedFile();
     return tavix::OwnedFile(file);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "TavixVersions.h"
+#include "base/unique_any.h"
 
 namespace tavix {
 
@@ -17,12 +18,11 @@ namespace detail {
 struct FreeBlock {
     void operator()(void *block) const noexcept { std::free(block); }
 };
-struct CloseFile {
-    void operator()(std::FILE *file) const noexcept { std::fclose(file); }
-};
 struct FreeEntryRecord {
     void operator()(BlacklistEntry *entry) const noexcept { FreeEntry(entry); }
 };
+inline std::FILE *NoStream() noexcept { return nullptr; }
+inline void CloseStream(std::FILE *file) noexcept { std::fclose(file); }
 }  // namespace detail
 
 // A block from malloc, calloc or realloc, released with free.
@@ -33,7 +33,7 @@ using OwnedString = OwnedBlock<char>;
 // An entry of the core's own heap (ParseEntry), released with FreeEntry.
 using OwnedEntry = std::unique_ptr<BlacklistEntry, detail::FreeEntryRecord>;
 // A C runtime stream, closed with fclose.
-using OwnedFile = std::unique_ptr<std::FILE, detail::CloseFile>;
+using OwnedFile = UniqueAny<HandleTraits<std::FILE *, detail::NoStream, detail::CloseStream>>;
 
 // Runs `release` when the scope ends, unless dismissed.
 template <typename Release>

@@ -1,38 +1,31 @@
-// An owner for a Windows kernel handle, closed with CloseHandle. Handles that
-// failed to open are INVALID_HANDLE_VALUE, not null, so a unique_ptr does not fit.
+// The owners of Windows handles, each one line over UniqueAny.
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
+#include "base/unique_any.h"
 
 namespace tavix {
 
-class OwnedHandle {
-public:
-    OwnedHandle() noexcept = default;
-    explicit OwnedHandle(HANDLE handle) noexcept : handle_(handle) {}
-    OwnedHandle(OwnedHandle &&other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-    OwnedHandle &operator=(OwnedHandle &&other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
-        }
-        return *this;
-    }
-    OwnedHandle(const OwnedHandle &) = delete;
-    OwnedHandle &operator=(const OwnedHandle &) = delete;
-    ~OwnedHandle() { Reset(); }
+namespace detail {
+inline HANDLE NoKernelHandle() noexcept { return INVALID_HANDLE_VALUE; }
+inline HMODULE NoModule() noexcept { return nullptr; }
+inline void CloseKernelHandle(HANDLE handle) noexcept { CloseHandle(handle); }
+inline void CloseFindHandle(HANDLE handle) noexcept { FindClose(handle); }
+inline void ReleaseModule(HMODULE module) noexcept { FreeLibrary(module); }
 
-    HANDLE get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    void Reset() noexcept {
-        if (*this) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+// A kernel handle that failed to open is INVALID_HANDLE_VALUE for files and
+// null for most other kinds: neither is closed.
+struct KernelHandleTraits : HandleTraits<HANDLE, NoKernelHandle, CloseKernelHandle> {
+    static bool IsValid(HANDLE handle) noexcept { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
 };
+}  // namespace detail
+
+// A kernel handle (a file, a process, a thread, an event), closed with CloseHandle.
+using OwnedHandle = UniqueAny<detail::KernelHandleTraits>;
+// A FindFirstFileExW search, closed with FindClose.
+using OwnedFindHandle = UniqueAny<HandleTraits<HANDLE, detail::NoKernelHandle, detail::CloseFindHandle>>;
+// A loaded module, released with FreeLibrary.
+using OwnedModule = UniqueAny<HandleTraits<HMODULE, detail::NoModule, detail::ReleaseModule>>;
 
 }  // namespace tavix

@@ -67,7 +67,7 @@ bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, st
         error = SystemErrorText(GetLastError());
         written = false;
     }
-    file.Reset();
+    file.reset();
     if (!written) {
         error = "cannot write " + PathText(temporary) + ": " + error;
         RemoveFile(temporary);
