@@ -44,6 +44,7 @@ void ListReader::EndAtMark() noexcept {
     if (end < fill_) {
         fill_ = end;
         at_end_ = true;
+        ended_at_mark_ = true;
     }
     checked_ = fill_;
 }
@@ -81,6 +82,8 @@ ByteView ListReader::TakeLine(size_t line_end, size_t next_begin) noexcept {
     const size_t text_end = has_nul_ ? text_end_ : line_end;
     buffer_[text_end] = '\0';
     ByteView line{buffer_ + begin_, text_end - begin_};
+    taken_cut_ = has_nul_;
+    taken_line_end_ = next_begin != line_end;
     begin_ = scanned_ = next_begin;
     has_nul_ = false;
     return line;
@@ -119,6 +122,18 @@ LineStatus ListReader::ReadLine(ByteView *line) noexcept {
         }
         if (!ReadMore()) return LineStatus::kFailed;
     }
+}
+
+LineStatus ListReader::ReadLine(ByteView *line, LineFacts *facts) noexcept {
+    const LineStatus status = ReadLine(line);
+    if (status != LineStatus::kLine) return status;
+    // The line stands at the front of what is left of the buffer: it ends
+    // where the next one begins.
+    facts->number = ++lines_given_;
+    facts->raw_length = begin_ - static_cast<size_t>(line->data - buffer_);
+    facts->cut_by_nul = taken_cut_;
+    facts->has_line_end = taken_line_end_;
+    return status;
 }
 
 // Makes room behind the line being read and fills it from the source; false
@@ -180,6 +195,7 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
             if (found == fill_ && end < left) {
                 fill_ = searched + end;
                 at_end_ = true;
+                ended_at_mark_ = true;
             }
             if (found >= fill_) {
                 checked_ = fill_;

@@ -32,6 +32,15 @@ enum class LineEnds { kLf, kCrLfOrLf, kTextMode };
 // Why a reader stopped giving lines.
 enum class ReadFailure { kNone, kReadError, kLineTooLong, kNoMemory };
 
+// What the reader knows of a line it gave, beyond its text: for a reader of
+// the whole list that must say where each line stands in the raw bytes.
+struct LineFacts {
+    size_t number = 0;          // counted from 1 among the lines given by ReadLine(line, facts)
+    size_t raw_length = 0;      // the line's bytes as the source delivered them, its line end included
+    bool cut_by_nul = false;    // a NUL byte ended its text before its line end
+    bool has_line_end = false;  // false for a last line that ends with the list
+};
+
 // Splits the bytes of a source into lines. It owns one buffer of kBlockSize
 // bytes, grown (doubling, up to the longest line allowed) only for a line
 // longer than it.
@@ -58,6 +67,14 @@ public:
     // longer than the limit, or a failed allocation, after which no line is
     // given.
     LineStatus ReadLine(ByteView *line) noexcept;
+
+    // ReadLine, and what the reader knows of the line given. A reader that
+    // gives lines only this way numbers them from 1, every line feed ending one.
+    LineStatus ReadLine(ByteView *line, LineFacts *facts) noexcept;
+
+    // Whether a kEndOfListMark ended the list (LineEnds::kTextMode only);
+    // once kEnd came, the mark stands right behind the last line given.
+    bool ended_at_mark() const noexcept { return ended_at_mark_; }
 
     // ReadLine for a search of `wanted`: lines that cannot hold its bytes are
     // passed over unseen, within the buffer and at the speed of a scan; every
@@ -95,6 +112,11 @@ private:
     size_t fill_ = 0;
     size_t checked_ = 0;  // with to_mark_: [0, checked_) holds no kEndOfListMark
     bool at_end_ = false;
+    bool ended_at_mark_ = false;
+    // Of the line that TakeLine gave last, for ReadLine(line, facts).
+    bool taken_cut_ = false;
+    bool taken_line_end_ = false;
+    size_t lines_given_ = 0;
     ReadFailure failure_ = ReadFailure::kNone;  // sticky: no line is given after a failure
 };
 

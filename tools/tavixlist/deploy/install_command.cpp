@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "deploy/live_list_folder.h"
 #include "keeper/list_diff.h"
-#include "keeper/list_model.h"
+#include "model/list_model.h"
 #include "lint/lint_report.h"
 #include "platform/file_open.h"
 #include "platform/file_replace.h"

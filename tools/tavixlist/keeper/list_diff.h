@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keeper/list_model.h"
+#include "model/list_model.h"
 #include "keeper/name_range.h"
 
 namespace tavixlist {

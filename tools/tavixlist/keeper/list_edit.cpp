@@ -70,7 +70,7 @@ void CheckEditedList(const ListModel &list, const SetEdit &edit, std::string_vie
         if (bound.kind == BoundEdit::kRemove) return !is;
         return was.has_value() == is.has_value() && (!was || was->text == is->text);
     };
-    if (after == nullptr || after->line != edit.line || edited.Line(edit.line).text != edit.after ||
+    if (after == nullptr || after->line != edit.line || edited.Text(edit.line) != edit.after ||
         !reads(before ? before->lowest : std::nullopt, after->lowest, lowest) ||
         !reads(before ? before->highest : std::nullopt, after->highest, highest)) {
         throw std::logic_error("the edited list does not read as the bounds asked for");
@@ -85,9 +85,9 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
     if (const ListName *listed = list.Find(name)) {
         const ListLine &line = list.Line(listed->line);
         edit.line = line.number;
-        edit.before = line.text;
-        edit.after = EditedLine(line.text, lowest, highest);
-            edit.bytes.append(raw.substr(0, line.begin));
+        edit.before = list.Text(line);
+        edit.after = EditedLine(list.Text(line), lowest, highest);
+        edit.bytes.append(raw.substr(0, line.begin));
         edit.bytes.append(edit.after);
         edit.bytes.append(raw.substr(line.begin + line.text_size));
         return edit;

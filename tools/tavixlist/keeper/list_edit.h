@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keeper/list_model.h"
+#include "model/list_model.h"
 
 namespace tavixlist {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keeper/list_model.h"
+#include "model/list_model.h"
 
 namespace tavixlist {
 

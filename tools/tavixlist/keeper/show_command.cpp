@@ -17,7 +17,7 @@ std::string ShowText(const ListModel &model, const std::vector<const ListName *>
     for (const ListName *name : names) {
         text += "line " + std::to_string(name->line) + ": " + Quoted(name->name) + ": " + BoundsText(name) + "\n";
         for (const size_t shadowed : name->shadowed) {
-            text += "  shadows line " + std::to_string(shadowed) + ": " + Quoted(model.Line(shadowed).text) + "\n";
+            text += "  shadows line " + std::to_string(shadowed) + ": " + Quoted(model.Text(shadowed)) + "\n";
         }
     }
     return text;
@@ -34,7 +34,7 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
         json.BeginObject();
         json.StringMember("name", name->name);
         json.NumberMember("line", name->line);
-        json.StringMember("text", model.Line(name->line).text);
+        json.StringMember("text", model.Text(name->line));
         WriteBoundJson(json, "min", name->lowest);
         WriteBoundJson(json, "max", name->highest);
         json.BoolMember("never_compatible", RangeOf(name).empty);
