@@ -2,7 +2,7 @@
 #include "cli/commands.h"
 #include "keeper/bound_json.h"
 #include "keeper/list_input.h"
-#include "keeper/name_range.h"
+#include "keeper/bounds_text.h"
 #include "platform/output.h"
 #include "text/json_writer.h"
 #include "text/text_display.h"
@@ -37,7 +37,7 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
         json.StringMember("text", model.Text(name->line));
         WriteBoundJson(json, "min", name->lowest);
         WriteBoundJson(json, "max", name->highest);
-        json.BoolMember("never_compatible", RangeOf(name).empty);
+        json.BoolMember("never_compatible", name->range.empty);
         json.Key("shadows");
         json.BeginArray();
         for (const size_t shadowed : name->shadowed) json.Number(shadowed);

@@ -145,7 +145,8 @@ bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
             const auto [place, fresh] = model.index_.try_emplace(name, model.names.size());
             if (fresh) {
                 model.names.push_back({name, line.number, BoundOf(line.entry.get(), tavix::kMinVersionKey),
-                                       BoundOf(line.entry.get(), tavix::kMaxVersionKey), {}});
+                                       BoundOf(line.entry.get(), tavix::kMaxVersionKey),
+                                       tavix::CompatibleRangeOf(line.entry.get()), {}});
             } else {
                 model.names[place->second].shadowed.push_back(line.number);
             }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/owned.h"
+#include "check/compatible_range.h"
 
 namespace tavixlist {
 
@@ -63,6 +64,7 @@ struct ListName {
     size_t line = 0;  // the deciding line's number
     std::optional<ListBound> lowest;
     std::optional<ListBound> highest;
+    tavix::CompatibleRange range;   // the versions the check answers compatible for
     std::vector<size_t> shadowed;  // later lines with the same "ExeName", in order
 };
 
