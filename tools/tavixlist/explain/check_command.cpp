@@ -3,12 +3,14 @@
 // agree.
 #include <windows.h>
 
+#include "base/owned.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "explain/answering_library.h"
 #include "explain/check_explanation.h"
 #include "explain/check_report.h"
 #include "explain/near_misses.h"
+#include "model/list_model.h"
 #include "platform/file_open.h"
 #include "platform/interrupt.h"
 #include "platform/output.h"
@@ -28,11 +30,10 @@ NearMisses LookAround(const std::wstring &list, const Explanation &e) {
     NearMisses found;
     if (!e.name || list.empty() || (e.reason == Reason::kNoList)) return found;
     std::string error;
-    std::FILE *raw = OpenForReading(list, error);
-    if (raw == nullptr) return found;
-    if (!FindNearMisses(raw, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number, found)) found = {};
-    std::fclose(raw);
-    return found;
+    const tavix::OwnedFile raw(OpenForReading(list, error));
+    ListModel model;
+    if (!raw || !ReadListModel(raw.get(), model, error)) return found;
+    return FindNearMisses(model, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number);
 }
 
 }  // namespace
