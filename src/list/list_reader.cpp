@@ -9,11 +9,12 @@
 
 namespace tavix {
 
-ListReader::ListReader(void *source, ReadBlock read, size_t max_line, bool wide, LineEnds ends) noexcept
+ListReader::ListReader(void *source, ReadBlock read, size_t max_line, ScanWidth width, LineEnds ends) noexcept
     : source_(source),
       read_(read),
       max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength),
-      wide_(wide),
+      width_(width),
+      wide_(width == ScanWidth::k32Bytes),
       cr_lf_(ends != LineEnds::kLf),
       to_mark_(ends == LineEnds::kTextMode) {
     buffer_ = static_cast<char *>(std::malloc(kBlockSize));
@@ -40,7 +41,7 @@ size_t ListReader::UnfinishedLength() const noexcept {
 // if any: the source is not read again.
 void ListReader::EndAtMark() noexcept {
     if (!to_mark_ || checked_ >= fill_) return;
-    const size_t end = checked_ + FindEndOfList(buffer_ + checked_, fill_ - checked_, wide_);
+    const size_t end = checked_ + FindEndOfList(buffer_ + checked_, fill_ - checked_, width_);
     if (end < fill_) {
         fill_ = end;
         at_end_ = true;
