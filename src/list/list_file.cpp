@@ -23,8 +23,8 @@ DWORD OpenListFile(const wchar_t *path, OwnedHandle *file) {
     const ULONGLONG start = GetTickCount64();
     DWORD pause = 1;
     for (int attempt = 1;; ++attempt) {
-        const HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
         *file = OwnedHandle(opened);
         if (*file) return 0;
