@@ -29,8 +29,8 @@ public:
         std::memcpy(name.get(), "A.exe", 6);
         return name;
     }
-    tavix::NameSearch SearchByName(const char *) override {
-        tavix::NameSearch search;
+    tavix::ListSearch SearchByName(const char *) override {
+        tavix::ListSearch search;
         search.result = tavix::SearchResult::kFound;
         search.entry.reset(tavix::ParseEntry(line_.c_str()));
         search.line_number = 1;

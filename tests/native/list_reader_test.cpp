@@ -216,7 +216,7 @@ TEST(ListReader, TellsWhereEachLineStands) {
         for (size_t chunk : kChunkSizes) {
             SCOPED_TRACE(std::string(c.name) + ", chunks of " + (chunk == kWhole ? "all" : std::to_string(chunk)));
             MemorySource source{c.bytes, chunk};
-            tavix::ListReader reader(&source, MemorySource::Read, tavix::kMaxLineLength, false,
+            tavix::ListReader reader(&source, MemorySource::Read, tavix::kMaxLineLength, tavix::ScanWidth::k16Bytes,
                                      tavix::LineEnds::kTextMode);
             std::vector<std::tuple<std::string, size_t, bool, bool>> lines;
             tavix::ByteView line{};

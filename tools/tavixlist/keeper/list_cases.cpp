@@ -26,16 +26,13 @@ public:
         return name;
     }
 
-    tavix::NameSearch SearchByName(const char *name) override {
+    tavix::ListSearch SearchByName(const char *name) override {
         // The raw bytes, read in the library's own text mode, by its own search.
         MemoryList list{raw_};
-        tavix::NameSearch search;
-        BlacklistEntry *entry = nullptr;
-        search.result = tavix::SearchList(&list, MemoryList::Read, tavix::kExeNameKey, name, &entry,
-                                          tavix::kMaxLineLength, &search.line_number, nullptr, false,
-                                          tavix::LineEnds::kTextMode);
-        search.entry.reset(entry);
-        return search;
+        tavix::SearchOptions options;
+        options.count_lines = true;
+        options.ends = tavix::LineEnds::kTextMode;
+        return tavix::SearchList(&list, MemoryList::Read, tavix::kExeNameKey, name, options);
     }
 
 private:

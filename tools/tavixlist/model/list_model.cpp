@@ -38,7 +38,8 @@ tavix::OwnedEntry EntryOf(const char *text, std::string_view view) {
 template <typename Handler>
 bool ReadEachLine(std::string_view raw, bool &ended_at_mark, std::string &failure, Handler &&each) {
     MemoryList memory{raw};
-    tavix::ListReader reader(&memory, MemoryList::Read, tavix::kMaxLineLength, false, tavix::LineEnds::kTextMode);
+    tavix::ListReader reader(&memory, MemoryList::Read, tavix::kMaxLineLength, tavix::ScanWidth::k16Bytes,
+                             tavix::LineEnds::kTextMode);
     if (!reader.ok()) throw std::bad_alloc();
     for (;;) {
         tavix::ByteView text{};
