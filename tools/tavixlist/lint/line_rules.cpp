@@ -15,6 +15,7 @@
 #include "names/name_flaws.h"
 #include "text/ascii_text.h"
 #include "text/text_display.h"
+#include "version/meant_version.h"
 #include "version/version_format.h"
 
 namespace tavixlist {
@@ -148,20 +149,14 @@ uint64_t SumOfParts(uint64_t version) {
 }
 
 // The 16-digit bound that a bound of another number of digits most likely
-// meant: a decimal major part (up to 3 decimal digits), or its digits as the
-// major part (up to 4 digits), padded with zeros on
-// the right, cut to the first 16, or read as they stand, whichever gives the
-// smallest parts. Version parts are small numbers; a reading that shifts
-// them into the wrong places makes them large.
+// meant: a short decimal major version (MeantMajorVersion), or else its
+// digits as the major part (up to 4 digits), padded with zeros on the right,
+// cut to the first 16, or read as they stand, whichever gives the smallest
+// parts. Version parts are small numbers; a reading that shifts them into the
+// wrong places makes them large.
 uint64_t ProbablyMeant(const BoundText &bound) {
     const uint64_t read = bound.value;
-    // A short number of decimal digits, such as 10, is a major version
-    // written as people write it: 10.0.0.0, not 16.0.0.0.
-    if (bound.digits < 4 && bound.read.find_first_not_of("0123456789") == std::string_view::npos) {
-        uint64_t decimal = 0;
-        for (const char c : bound.read) decimal = decimal * 10 + static_cast<uint64_t>(c - '0');
-        return decimal << 48;
-    }
+    if (const std::optional<uint64_t> major = MeantMajorVersion(bound.read)) return *major;
     std::vector<uint64_t> candidates;
     if (bound.digits < 16) {
         if (bound.digits <= 4) candidates.push_back(read << 48);
