@@ -12,9 +12,10 @@
 #include "lint/key_spelling.h"
 #include "list/entry.h"
 #include "list/list_names.h"
+#include "names/name_flaws.h"
 #include "text/ascii_text.h"
 #include "text/text_display.h"
-#include "text/utf8_scan.h"
+#include "version/meant_version.h"
 #include "version/version_format.h"
 
 namespace tavixlist {
@@ -93,14 +94,6 @@ namespace {
 
 constexpr std::string_view kKnownKeys[] = {tavix::kExeNameKey, tavix::kMinVersionKey, tavix::kMaxVersionKey};
 
-using tavix::IsSpace;
-
-// The bytes that Windows forbids in a file name: the control bytes and < > : " | ? *.
-constexpr char kForbiddenBytes[] =
-    "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
-    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F<>:\"|?*";
-constexpr std::string_view kForbiddenInNames(kForbiddenBytes, sizeof kForbiddenBytes - 1);
-
 std::string Name(std::string_view key) {
     std::string name(1, '"');
     name.append(key);
@@ -146,57 +139,8 @@ void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
 }
 
 void CheckExeNameValue(std::string_view name, LineReport &report) {
-    if (name.empty()) {
-        report.Add(Severity::kWarning, "exename-empty",
-                   "empty \"ExeName\" value: it matches only a path that ends in a backslash");
-        return;
-    }
-    if (IsSpace(name.front()) || IsSpace(name.back())) {
-        report.Add(Severity::kError, "exename-spaces",
-                   "white space around the \"ExeName\" value " + QuotedExcerpt(name) +
-                       ": it never matches the file name " + QuotedExcerpt(Trimmed(name)));
-    }
-    for (std::string_view rest = name; !rest.empty();) {
-        const Utf8Char c = NextUtf8Char(rest);
-        if (!c.valid) {
-            report.Add(Severity::kError, "exename-encoding",
-                       "the \"ExeName\" value " + QuotedExcerpt(name) +
-                           " is not UTF-8: the check compares it with the name in UTF-8, so it never matches "
-                           "(was the list saved in another encoding?)");
-            break;
-        }
-        rest.remove_prefix(c.length);
-    }
-    const size_t backslash = name.rfind('\\');
-    if (backslash != std::string_view::npos) {
-        report.Add(Severity::kError, "exename-backslash",
-                   "backslash in the \"ExeName\" value " + QuotedExcerpt(name) +
-                       ": a file name is what follows the last backslash of a path, so it never matches; write " +
-                       QuotedExcerpt(name.substr(backslash + 1)));
-    }
-    const size_t slash = name.rfind('/');
-    if (slash != std::string_view::npos) {
-        report.Add(Severity::kError, "exename-slash",
-                   "forward slash in the \"ExeName\" value " + QuotedExcerpt(name) +
-                       ": the library takes the file name after the last backslash only, so this matches only a "
-                       "path given with forward slashes and no backslash; write " +
-                       QuotedExcerpt(name.substr(slash + 1)));
-    }
-    // White space at the ends is told above; anything else that no file name
-    // on Windows can hold is told here.
-    const std::string_view inner = Trimmed(name);
-    const size_t forbidden = inner.find_first_of(kForbiddenInNames);
-    if (forbidden < inner.size()) {
-        report.Add(Severity::kError, "exename-character",
-                   "the \"ExeName\" value " + QuotedExcerpt(name) + " holds " +
-                       QuotedExcerpt(inner.substr(forbidden, 1)) +
-                       ", which Windows forbids in file names (< > : \" | ? * and control bytes): it never matches");
-    }
-    if (name.back() == '.') {
-        report.Add(Severity::kError, "exename-dot",
-                   "the \"ExeName\" value " + QuotedExcerpt(name) +
-                       " ends in a dot, which Windows drops from file names: no file has this name, so it never "
-                       "matches");
+    for (NameFlaw &flaw : NameFlawsOf(name)) {
+        if (flaw.rule != nullptr) report.Add(flaw.severity, flaw.rule, std::move(flaw.words));
     }
 }
 
@@ -205,20 +149,14 @@ uint64_t SumOfParts(uint64_t version) {
 }
 
 // The 16-digit bound that a bound of another number of digits most likely
-// meant: a decimal major part (up to 3 decimal digits), or its digits as the
-// major part (up to 4 digits), padded with zeros on
-// the right, cut to the first 16, or read as they stand, whichever gives the
-// smallest parts. Version parts are small numbers; a reading that shifts
-// them into the wrong places makes them large.
+// meant: a short decimal major version (MeantMajorVersion), or else its
+// digits as the major part (up to 4 digits), padded with zeros on the right,
+// cut to the first 16, or read as they stand, whichever gives the smallest
+// parts. Version parts are small numbers; a reading that shifts them into the
+// wrong places makes them large.
 uint64_t ProbablyMeant(const BoundText &bound) {
     const uint64_t read = bound.value;
-    // A short number of decimal digits, such as 10, is a major version
-    // written as people write it: 10.0.0.0, not 16.0.0.0.
-    if (bound.digits < 4 && bound.read.find_first_not_of("0123456789") == std::string_view::npos) {
-        uint64_t decimal = 0;
-        for (const char c : bound.read) decimal = decimal * 10 + static_cast<uint64_t>(c - '0');
-        return decimal << 48;
-    }
+    if (const std::optional<uint64_t> major = MeantMajorVersion(bound.read)) return *major;
     std::vector<uint64_t> candidates;
     if (bound.digits < 16) {
         if (bound.digits <= 4) candidates.push_back(read << 48);
