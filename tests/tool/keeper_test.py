@@ -658,6 +658,24 @@ def run_edit(tool, args, results, work):
         results.expect_run("edit: refuses " + message, (rc, out, err), 2, err=[message])
         results.check("edit: a refusal leaves the list as it was: " + message, read(path) == original)
 
+    # A name in which lint finds an error is refused in lint's words, so that set never writes a line that
+    # install then refuses; --force writes it all the same, and lint then reports it.
+    flawed = [("Viewer.exe.", ["--min", "1.0.0.0"], "exename-dot", "ends in a dot"),
+              (" Spaced.exe", ["--max", "2.0.0.0"], "exename-spaces", "white space around"),
+              ("A|B.exe", ["--max", "2.0.0.0"], "exename-character", "which Windows forbids in file names")]
+    forced = os.path.join(work, "forced.list")
+    write(forced, original)
+    for name, bounds, rule, words in flawed:
+        rc, out, err = tool.run(["set", tool.host_path(path), name] + bounds)
+        results.expect_run(f"edit: refuses {name!r} as lint does", (rc, out, err), 2,
+                           err=[f"refused NAME {json.dumps(name)}", words, f"[{rule}]", "--force writes it"])
+        results.check(f"edit: a refusal leaves the list as it was: {name!r}", read(path) == original)
+        rc, out, err = tool.run(["set", tool.host_path(forced), name] + bounds + ["--force"])
+        results.expect_run(f"edit: --force writes {name!r}", (rc, out, err), 0, ["added"])
+    rc, out, err = tool.run(["lint", tool.host_path(forced)])
+    results.expect_run("edit: lint finds the errors in the names that --force wrote", (rc, out, err), 1,
+                       [f"[{rule}]" for _, _, rule, _ in flawed] + ["3 errors"])
+
     missing = os.path.join(work, "no-such-folder", "IncompatibleApps.list")
     results.expect_run("edit: a list that cannot be written", tool.run(["set", tool.host_path(missing), "A.exe"]), 2,
                        err=["cannot write"])
@@ -674,7 +692,7 @@ KEEPER_COMMANDS = {
     "show": "show LIST [NAME] [--json]",
     "diff": "diff OLD NEW [--json]",
     "test": "test LIST CASES [--json]",
-    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max]",
+    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force]",
     "remove": "remove LIST NAME",
 }
 

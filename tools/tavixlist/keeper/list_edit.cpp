@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "keeper/formed_name.h"
 #include "list/list_names.h"
 #include "version/version_format.h"
 
@@ -135,18 +134,6 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
         throw std::logic_error("the list without the name's lines does not read as it should");
     }
     return edit;
-}
-
-std::string NameProblem(std::string_view name) {
-    if (name.empty()) return "an empty name";
-    if (std::string problem = NeverFormedProblem(name); !problem.empty()) return problem;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/') return "a name with a folder separator, which no file name holds";
-        if (c == tavix::kSeparator) return "a name with the list's separator ;";
-        if (byte < 0x20 || byte == 0x7F) return "a name with a control byte";
-    }
-    return {};
 }
 
 }  // namespace tavixlist

@@ -1,8 +1,9 @@
-// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max]
+// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force]
 #include "cli/commands.h"
 #include "keeper/list_edit.h"
 #include "keeper/list_input.h"
 #include "keeper/list_write.h"
+#include "keeper/name_refusal.h"
 #include "platform/output.h"
 #include "text/text_display.h"
 #include "version/version_format.h"
@@ -10,7 +11,8 @@
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--min", true}, {"--no-min", false}, {"--max", true}, {"--no-max", false}};
+constexpr KnownOption kOptions[] = {
+    {"--min", true}, {"--no-min", false}, {"--max", true}, {"--no-max", false}, {"--force", false}};
 
 // The edit of one bound from "--min V" or "--no-min"; false after a usage error.
 bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_view remove, BoundEdit &edit,
@@ -44,8 +46,11 @@ int RunSet(std::span<const Argument> arguments) {
     if (parsed->positional.size() != 2) return UsageError("set", "give a LIST and a NAME");
     const Argument &file = parsed->positional[0];
     const std::string &name = parsed->positional[1].text;
-    const std::string problem = NameProblem(name);
-    if (!problem.empty()) return UsageError("set", "refused NAME " + Quoted(name) + ": " + problem);
+    const NameRefusal refusal = RefusalOf(name);
+    if (!refusal.why.empty() && !(refusal.forcible && parsed->Has("--force"))) {
+        return UsageError("set", "refused NAME " + Quoted(name) + ": " + refusal.why +
+                                     (refusal.forcible ? "; --force writes it all the same" : ""));
+    }
     BoundEdit lowest;
     BoundEdit highest;
     if (!BoundFrom(*parsed, "--min", "--no-min", lowest, &status) ||
