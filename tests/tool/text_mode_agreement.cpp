@@ -1,6 +1,7 @@
 // The library reads the list's raw bytes through the platform and applies
-// the C runtime's text mode by itself, in the core; the lint reads through the
-// same core code. On the same files the core's line reader must give the same
+// the C runtime's text mode by itself, in the core; the tool's list model,
+// which lint, check and the keeper judge, reads through the same core code.
+// On the same files the core's line reader must give the same
 // lines over that reading as over the runtime's own "rt" reading. A text mode
 // with a known fault (a CR LF split between two reads taken apart) must fail
 // the same comparison, so that the files below are known to reach the edges.
@@ -15,10 +16,10 @@
 
 #include "base/owned.h"
 #include "base/owned_handle.h"
-#include "lint/text_mode_source.h"
 #include "list/list_file.h"
 #include "list/list_reader.h"
 #include "list/text_mode.h"
+#include "model/list_model.h"
 #include "temp_folder.h"
 
 namespace {
@@ -89,15 +90,23 @@ Lines LinesThroughTextModeSource(const std::wstring &path) {
     return ReadLines(&text, tavix::TextModeSource::Read, width, tavix::LineEnds::kCrLfOrLf);
 }
 
-Lines LinesThroughLint(const std::wstring &path) {
+// The tool's one reading of the list, which lint, check and the keeper judge.
+Lines LinesThroughModel(const std::wstring &path) {
     std::FILE *opened = nullptr;
     if (_wfopen_s(&opened, path.c_str(), L"rb") != 0 || opened == nullptr) {
         ADD_FAILURE() << "cannot open the file in binary mode";
         return {};
     }
     const tavix::OwnedFile file(opened);
-    tavixlist::TextModeSource source(file.get());
-    return ReadLines(&source, tavixlist::TextModeSource::Read);
+    tavixlist::ListModel model;
+    std::string failure;
+    if (!tavixlist::ReadListModel(file.get(), model, failure)) {
+        ADD_FAILURE() << "the model cannot be read: " << failure;
+        return {};
+    }
+    Lines lines;
+    for (const tavixlist::ListLine &line : model.lines) lines.emplace_back(model.Text(line));
+    return lines;
 }
 
 // The known fault: each read translated on its own, so that a CR that ends
@@ -139,7 +148,7 @@ std::string FirstDifference(const Lines &ours, const Lines &runtime, const char 
            std::to_string(at + 1) + " is " + line(ours) + " for " + who + ", " + line(runtime) + " for the runtime";
 }
 
-// Each file read by the runtime, the library, the text-mode source and the lint; the files on
+// Each file read by the runtime, the library, the text-mode source and the tool's model; the files on
 // which the known fault parts from the runtime are counted into *caught.
 void ExpectAgreement(const std::vector<std::string> &contents, size_t *caught = nullptr) {
     const TempFolder folder;
@@ -149,7 +158,7 @@ void ExpectAgreement(const std::vector<std::string> &contents, size_t *caught = 
         const Lines runtime = LinesThroughRuntime(path);
         const Lines library = LinesThroughLibrary(path);
         const Lines source = LinesThroughTextModeSource(path);
-        const Lines lint = LinesThroughLint(path);
+        const Lines model = LinesThroughModel(path);
         if (library != runtime) {
             ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(library, runtime, "the library");
         }
@@ -157,7 +166,9 @@ void ExpectAgreement(const std::vector<std::string> &contents, size_t *caught = 
             ADD_FAILURE() << "file " << Printable(raw) << ": "
                           << FirstDifference(source, runtime, "the text-mode source");
         }
-        if (lint != runtime) ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(lint, runtime, "the lint");
+        if (model != runtime) {
+            ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(model, runtime, "the tool's model");
+        }
         if (caught != nullptr && raw.find('\x1a') == std::string::npos && LinesThroughBrokenTextMode(path) != runtime) {
             ++*caught;
         }

@@ -8,8 +8,9 @@
 #include "cli/commands.h"
 #include "deploy/live_list_folder.h"
 #include "keeper/list_diff.h"
-#include "model/list_model.h"
 #include "lint/lint_report.h"
+#include "lint/list_lint.h"
+#include "model/list_model.h"
 #include "platform/file_open.h"
 #include "platform/file_replace.h"
 #include "platform/file_replace_steps.h"
@@ -72,18 +73,16 @@ int RunInstall(std::span<const Argument> arguments) {
         return Trouble("install", error);
     }
 
-    // The bytes that lint passes are the bytes installed: FILE is read twice
-    // (the bytes, then their lint) through one handle that no writer may share
-    // on Windows. A device would read as an empty list, which makes every
-    // application compatible.
+    // The bytes that lint passes are the bytes installed: FILE is read once,
+    // into the list model that lint judges, through a handle that no writer
+    // may share on Windows. A device would read as an empty list, which makes
+    // every application compatible.
     ListModel new_list;
     {
         tavix::OwnedFile raw(OpenRegularFileForReading(file.native, error, nullptr, Writers::kDenied));
         if (!raw) return Trouble("install", "cannot open " + file.text + ": " + error);
         if (!ReadListModel(raw.get(), new_list, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
-        std::rewind(raw.get());
-        LintResult lint;
-        if (!LintList(raw.get(), lint, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
+        const LintResult lint = LintModel(new_list);
         if (!lint.findings.empty()) WriteErr(LintReportText(file.text, lint));
         if (lint.errors > 0 && !parsed->Has("--force")) {
             WriteErr("tavixlist install: " + file.text + " has errors, so the live list was left as it is; "
