@@ -1,17 +1,15 @@
 // The rules that lint applies to each line of the list, judged with the
 // core's own grammar (tavix::ParseEntry) and bound reading
-// (ParseVersionText), so that lint sees each line as the library does.
+// (ParseVersionText), so that lint sees each line as the library does. Each
+// family of rules has its file: line ends, keys, the name, the bounds; this
+// one decides which apply to a line, and caps what a line reports.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
-#include "TavixVersions.h"
 #include "lint/lint_finding.h"
+#include "lint/name_rules.h"
 
 namespace tavixlist {
 
@@ -30,22 +28,8 @@ public:
 private:
     void CheckLine(size_t number, std::string_view text, bool has_nul, LineReport &report);
 
-    struct Bounds {
-        std::optional<uint64_t> lowest;
-        std::optional<uint64_t> highest;
-        bool operator==(const Bounds &) const = default;
-    };
-    // The bounds that the check reads from `entry`.
-    static Bounds BoundsOf(const BlacklistEntry &entry);
-    struct FirstLine {
-        size_t number;
-        Bounds bounds;
-    };
     bool show_all_;
-    // The first line for each "ExeName" value: the only one the check reads.
-    std::unordered_map<std::string, FirstLine> first_lines_;
-    // The first line for each "ExeName" value in lower case.
-    std::unordered_map<std::string, size_t> folded_names_;
+    NameRules names_;
 };
 
 }  // namespace tavixlist
