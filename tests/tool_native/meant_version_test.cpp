@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "lint/line_rules.h"
+#include "lint/list_lint.h"
+#include "model/list_model.h"
 #include "version/meant_version.h"
 #include "version/version_format.h"
 
@@ -42,10 +43,10 @@ TEST(MeantMajorVersion, HintsAVersionArgumentUpToTheThreshold) {
 }
 
 std::string BoundDigitsMessage(std::string_view line) {
-    LineRules rules;
-    Findings findings;
-    rules.Check(1, line, false, findings);
-    for (const Finding &finding : findings) {
+    ListModel list;
+    std::string failure;
+    EXPECT_TRUE(BuildListModel(std::string(line), list, failure)) << failure;
+    for (const Finding &finding : LintModel(list).findings) {
         if (finding.rule == "bound-digits") return finding.message;
     }
     return {};

@@ -143,14 +143,14 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
             ""));
     }
 
-    LineRules rules(options.show_all);
+    LineRules rules(list, options.show_all);
     bool any_text = false;
     for (const ListLine &line : list.lines) {
         const std::string_view text = list.Text(line);
         any_text = any_text || !Trimmed(text).empty() || line.cut_by_nul;
         if (utf16) continue;
         if (line.number == 1) CheckStart(start, text, result.findings);
-        rules.Check(line.number, text, line.cut_by_nul, result.findings);
+        rules.Check(line, result.findings);
     }
     result.lines = list.lines.size();
     // In UTF-16 a byte 0x1A is half of a character, and the one finding
