@@ -15,8 +15,7 @@ ListReader::ListReader(void *source, ReadBlock read, size_t max_line, ScanWidth 
       max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength),
       width_(width),
       wide_(width == ScanWidth::k32Bytes),
-      cr_lf_(ends != LineEnds::kLf),
-      to_mark_(ends == LineEnds::kTextMode) {
+      text_mode_(ends == LineEnds::kTextMode) {
     buffer_ = static_cast<char *>(std::malloc(kBlockSize));
     if (buffer_ != nullptr) capacity_ = kBlockSize;
 }
@@ -26,21 +25,21 @@ ListReader::~ListReader() { std::free(buffer_); }
 // 1 when the line that ends at the LF at `end` ends in a CR LF pair whose CR
 // is no part of it.
 size_t ListReader::DroppedCrBefore(size_t end) const noexcept {
-    return cr_lf_ && end > begin_ && buffer_[end - 1] == '\r' ? 1 : 0;
+    return text_mode_ && end > begin_ && buffer_[end - 1] == '\r' ? 1 : 0;
 }
 
 // The length of the line that the buffer ends in, as far as it is known: a CR
 // at the very end may yet turn out to stand before an LF, and is counted only
 // once the list has ended.
 size_t ListReader::UnfinishedLength() const noexcept {
-    const bool open_cr = cr_lf_ && !at_end_ && fill_ > begin_ && buffer_[fill_ - 1] == '\r';
+    const bool open_cr = text_mode_ && !at_end_ && fill_ > begin_ && buffer_[fill_ - 1] == '\r';
     return fill_ - begin_ - (open_cr ? 1 : 0);
 }
 
 // Ends the list at the first kEndOfListMark among the bytes not checked yet,
 // if any: the source is not read again.
 void ListReader::EndAtMark() noexcept {
-    if (!to_mark_ || checked_ >= fill_) return;
+    if (!text_mode_ || checked_ >= fill_) return;
     const size_t end = checked_ + FindEndOfList(buffer_ + checked_, fill_ - checked_, width_);
     if (end < fill_) {
         fill_ = end;
@@ -184,12 +183,12 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
         // Sixteen bytes at a time the list's end is found apart, once for the
         // bytes of each read, so that the scans for the value that follow,
         // one for each line that holds its bytes, never cover them again.
-        if (to_mark_ && !wide_) EndAtMark();
+        if (text_mode_ && !wide_) EndAtMark();
         const size_t left = fill_ - searched;
         size_t feeds = 0;
         size_t *const feeds_wanted = passed != nullptr ? &feeds : nullptr;
         size_t found = 0;
-        if (to_mark_ && wide_) {
+        if (text_mode_ && wide_) {
             // Thirty-two bytes at a time the scan for the value stops at the
             // list's end too: [searched, fill_) holds every byte not yet
             // checked for it.

@@ -1,8 +1,7 @@
 // The forward reader of the list over a source that delivers the bytes in
 // chunks: the same lines whatever the chunk size. The reader sees the bytes as
-// they stand; the text mode's rules are applied by the source beneath it
-// (TextModeSource), and a CR before an LF only when the reader is told to drop it;
-// in the library's text mode (LineEnds::kTextMode) it applies them itself.
+// they stand, unless it reads them in the library's text mode
+// (LineEnds::kTextMode), which it then applies itself.
 #include <gtest/gtest.h>
 
 #include <string>
