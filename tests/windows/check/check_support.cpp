@@ -30,6 +30,8 @@ void ExpectNothingLeft(const std::string &after) {
     EXPECT_EQ(ledger.live_blocks, 0u) << "blocks left allocated after " << after;
     EXPECT_EQ(ledger.open_files, 0u) << "files left open after " << after;
     EXPECT_EQ(ledger.foreign_releases, 0u) << "foreign blocks released by " << after;
+    EXPECT_EQ(ledger.live_modules, 0u) << "modules left loaded after " << after;
+    EXPECT_EQ(ledger.foreign_module_releases, 0u) << "modules it never loaded released by " << after;
 }
 
 }  // namespace tavix::test

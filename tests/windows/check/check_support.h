@@ -37,8 +37,8 @@ std::string Hex(uint64_t version);
 // when the library is right; any other byte shows as itself.
 int CheckByte(const LibraryCopy &library, const wchar_t *path, uint64_t version);
 
-// Fails the current test when the library holds a block or a file, or has
-// released a block it never allocated.
+// Fails the current test when the library holds a block, a file or a module,
+// or has released a block or a module it never took.
 void ExpectNothingLeft(const std::string &after);
 
 }  // namespace tavix::test
