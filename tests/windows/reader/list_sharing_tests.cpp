@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "library_copy.h"
 #include "temp_folder.h"
 
@@ -195,17 +196,7 @@ private:
 TEST_F(ListSharing, AnotherProcessMayOpenItForDeletion) {
     std::wstring command = L"\"" + WindowsPathOf(TAVIX_DELETE_OPENER) + L"\" \"" + library().ListPath() + L"\" 2000";
     Searchers searchers(library());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
-        << "error " << GetLastError();
-    WaitForSingleObject(process.hProcess, 120000);
-    DWORD status = 3;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const unsigned long status = RunProgram(command);
     searchers.Stop();
     EXPECT_EQ(status, 0u) << (status == 1 ? "an open for deletion was refused with a sharing violation"
                                           : "the other process failed otherwise");
