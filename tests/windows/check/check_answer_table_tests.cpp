@@ -26,9 +26,6 @@ struct LineKind {
     std::string (*bounds)(uint64_t v);
 };
 
-std::string Min(uint64_t v) { return ";MinVersion;" + Hex(v); }
-std::string Max(uint64_t v) { return ";MaxVersion;" + Hex(v); }
-
 const std::array<LineKind, 9> kLines = {{
     {"not listed", nullptr},
     {"no bounds", [](uint64_t) { return std::string(";Vendor;Tavix"); }},

@@ -19,6 +19,10 @@ std::string Hex(uint64_t version) {
     return text;
 }
 
+std::string Min(uint64_t version) { return ";MinVersion;" + Hex(version); }
+std::string Max(uint64_t version) { return ";MaxVersion;" + Hex(version); }
+std::string Line(const std::string &name, const std::string &bounds) { return "ExeName;" + name + bounds + "\n"; }
+
 int CheckByte(const LibraryCopy &library, const wchar_t *path, uint64_t version) {
     using ByteResult = unsigned char (*)(const wchar_t *, uint64_t);
     const auto check = export_cast<ByteResult>(library.api().CheckCompatibilityOfApplication);

@@ -31,6 +31,10 @@ std::wstring ShortFixedInfoProgram();
 
 // The version as the list writes it: sixteen hexadecimal digits.
 std::string Hex(uint64_t version);
+// The bounds of a line, and a line of the list for `name` with `bounds`.
+std::string Min(uint64_t version);
+std::string Max(uint64_t version);
+std::string Line(const std::string &name, const std::string &bounds);
 
 // The check's answer: the low byte of the return register, which is all that
 // a one-byte boolean result defines, widened without change. Exactly 1 or 0

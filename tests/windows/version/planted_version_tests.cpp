@@ -25,9 +25,6 @@ constexpr wchar_t kLoadedMarker[] = L"planted-version-loaded";
 constexpr wchar_t kCalledMarker[] = L"planted-version-called";
 constexpr uint64_t kV = kVersionedFileVersion;
 
-std::string Line(const std::string &name, const std::string &bounds) { return "ExeName;" + name + bounds + "\r\n"; }
-std::string Min(uint64_t v) { return ";MinVersion;" + Hex(v); }
-std::string Max(uint64_t v) { return ";MaxVersion;" + Hex(v); }
 
 bool Exists(const std::wstring &path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

@@ -21,9 +21,6 @@ namespace {
 
 constexpr uint64_t kV = kVersionedFileVersion;
 
-std::string Line(const std::string &name, const std::string &bounds) { return "ExeName;" + name + bounds + "\r\n"; }
-std::string Min(uint64_t v) { return ";MinVersion;" + Hex(v); }
-std::string Max(uint64_t v) { return ";MaxVersion;" + Hex(v); }
 
 std::wstring Lower(std::wstring text) {
     for (wchar_t &c : text) c = static_cast<wchar_t>(std::towlower(c));
