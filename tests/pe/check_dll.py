@@ -36,11 +36,10 @@ EXPORTS = [
 ]
 DATA_EXPORT = "FILE_VERSION_NUMBER"
 
-# The only DLLs the library may import: the GCC and C++ runtimes are linked in,
-# and the universal C runtime is not used. Both are known DLLs, which the
-# loader never looks for in the host's folder; version.dll is not one, so the
-# version functions are taken from the system folder at the call that needs
-# them, never imported.
+# The only DLLs the library may import, both known DLLs of the system, which
+# the loader never looks for in the host's folder: the GCC and C++ runtimes
+# are linked in, the universal C runtime is not used, and version.dll is
+# loaded by its full path only when a version is read.
 IMPORTS = {"kernel32.dll", "msvcrt.dll"}
 # Functions that no import of the library may name, from whichever DLL.
 FORBIDDEN_FUNCTIONS = {"GetFileVersionInfoSizeW", "GetFileVersionInfoW", "VerQueryValueW",
