@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedCase{"read_inside", &VersionedProgram, kReadVersion, Line("Versioned.exe", Min(kV) + Max(kV)), 1},
         PlantedCase{"read_dll_at_min", &PluginLibrary, kReadVersion,
                     Line("Plugin.dll", Min(kPluginFileVersion)), 1},
-        PlantedCase{"no_version_resource", &UnversionedProgram, kReadVersion, Line("Unversioned.exe", Min(1)), 1},
+        PlantedCase{"no_version_resource", &UnversionedProgram, kReadVersion, Line("Unversioned.exe", Min(kV)), 1},
         PlantedCase{"not_listed", &VersionedProgram, kReadVersion, Line("Other.exe", Max(0)), 1},
         PlantedCase{"version_given", &VersionedProgram, kV, Line("Versioned.exe", Max(kV - 1)), 0}),
     CaseName());
