@@ -427,6 +427,9 @@ def run_usage(tool, args, results, work):
     usage_errors = [
         ([], "tavixlist: no command given"),
         (["--version", "x"], "--version takes no arguments"),
+        # --version is a command of its own: it is the one blamed, with its own usage.
+        (["--version", "x"], 'tavixlist --version: --version takes no arguments: "x" is one too many\n'
+                             "usage: tavixlist --version\n"),
         (["frobnicate"], 'unknown command "frobnicate"'),
         (["help", "frobnicate"], 'no command "frobnicate"'),
         (["help", "lint", "extra"], 'extra argument "extra"'),
@@ -435,6 +438,7 @@ def run_usage(tool, args, results, work):
         (["lint", "a.list", "--yaml"], 'unknown option "--yaml"'),
         (["lint", "a.list", "--json=yes"], "takes no value"),
         (["encode", "1.2.3.4", "--json"], 'unknown option "--json"'),
+        (["encode", "1.2.3.4", "5"], 'one version A.B.C.D: "5" is one too many'),
     ]
     if windows:
         usage_errors += [

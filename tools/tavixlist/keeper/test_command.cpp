@@ -11,8 +11,6 @@
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--json", false}};
-
 const char *AnswerWord(bool compatible) { return compatible ? "compatible" : "incompatible"; }
 
 std::string FailureText(const std::string &list_file, const std::string &cases_file, const ListModel &list,
@@ -30,15 +28,11 @@ std::string FailureText(const std::string &list_file, const std::string &cases_f
 
 }  // namespace
 
-int RunTest(std::span<const Argument> arguments) {
+int RunTest(const ParsedArguments &arguments) {
     int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("test", arguments, kOptions, &status);
-    if (!parsed) return status;
-    if (parsed->positional.size() > 2) return OneTooMany("test", "a LIST and a CASES file", parsed->positional[2]);
 
-    if (parsed->positional.size() != 2) return UsageError("test", "give a LIST and a CASES file");
-    const Argument &list_file = parsed->positional[0];
-    const Argument &cases_file = parsed->positional[1];
+    const Argument &list_file = arguments.positional[0];
+    const Argument &cases_file = arguments.positional[1];
     ListModel list;
     if (!LoadList("test", list_file, list, &status)) return status;
     std::string bytes;
@@ -47,7 +41,7 @@ int RunTest(std::span<const Argument> arguments) {
     std::string error;
     if (!ParseCases(bytes, cases, error)) return Trouble("test", "bad case in " + cases_file.text + ", " + error);
 
-    const bool json = parsed->Has("--json");
+    const bool json = arguments.Has("--json");
     JsonWriter document;
     std::string text;
     size_t failed = 0;

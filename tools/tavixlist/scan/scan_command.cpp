@@ -21,29 +21,22 @@
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--list", true}, {"--dll", true}, {"--json", false}};
-
 const char *AnswerWord(unsigned char answer) {
     return answer == 1 ? "compatible" : answer == 0 ? "incompatible" : "neither 1 nor 0";
 }
 
 }  // namespace
 
-int RunScan(std::span<const Argument> arguments) {
-    int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("scan", arguments, kOptions, &status);
-    if (!parsed) return status;
-    if (parsed->positional.empty()) return UsageError("scan", "no FOLDER given");
-    if (parsed->positional.size() > 1) return OneTooMany("scan", "one FOLDER at a time", parsed->positional[1]);
+int RunScan(const ParsedArguments &arguments) {
 
-    const Argument &folder = parsed->positional[0];
+    const Argument &folder = arguments.positional[0];
 
     std::string error;
     // Ctrl+C from here on lets the temporary folder go before the tool stops.
     const InterruptGuard guard;
     AnsweringLibrary library;
-    const Argument *dll = parsed->Find("--dll");
-    const Argument *list = parsed->Find("--list");
+    const Argument *dll = arguments.Find("--dll");
+    const Argument *list = arguments.Find("--list");
     if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
         return Trouble("scan", error);
     }
@@ -89,7 +82,7 @@ int RunScan(std::span<const Argument> arguments) {
     if (InterruptGuard::Interrupted()) return Trouble("scan", "interrupted");
     if (!walked) return Trouble("scan", error);
 
-    WriteOut(parsed->Has("--json") ? ScanReportJson(programs, summary) : ScanReportText(programs, summary));
+    WriteOut(arguments.Has("--json") ? ScanReportJson(programs, summary) : ScanReportText(programs, summary));
     return summary.incompatible > 0 ? kExitNo : kExitYes;
 }
 

@@ -13,14 +13,9 @@
 
 namespace tavixlist {
 
-int RunVersion(std::span<const Argument> arguments) {
-    int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("version", arguments, {}, &status);
-    if (!parsed) return status;
-    if (parsed->positional.empty()) return UsageError("version", "no PATH given");
-    if (parsed->positional.size() > 1) return OneTooMany("version", "one PATH at a time", parsed->positional[1]);
+int RunVersion(const ParsedArguments &arguments) {
 
-    const Argument &path = parsed->positional[0];
+    const Argument &path = arguments.positional[0];
 
     const DWORD attributes = GetFileAttributesW(path.native.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
