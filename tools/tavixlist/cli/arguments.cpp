@@ -26,8 +26,8 @@ const Argument *ParsedArguments::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<ParsedArguments> ParseArguments(std::span<const Argument> arguments,
-                                              std::span<const CommandOption> known, std::string &error) {
+std::optional<ParsedArguments> ParseArguments(std::span<const Argument> arguments, std::span<const CommandOption> known,
+                                              std::string &error) {
     ParsedArguments parsed;
     bool options_ended = false;
     for (size_t i = 0; i < arguments.size(); ++i) {

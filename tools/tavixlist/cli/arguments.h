@@ -27,16 +27,14 @@ struct ParsedArguments {
     const Argument *Find(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
     // The optional positional argument at `index`, or null when not given.
-    const Argument *Positional(size_t index) const {
-        return index < positional.size() ? &positional[index] : nullptr;
-    }
+    const Argument *Positional(size_t index) const { return index < positional.size() ? &positional[index] : nullptr; }
 };
 
 // Options may stand before or after the positional arguments, as "--name
 // value" or "--name=value"; "--" ends the options. An unknown option, a
 // repeated one or a missing value gives nothing and a message in `error`.
-std::optional<ParsedArguments> ParseArguments(std::span<const Argument> arguments,
-                                              std::span<const CommandOption> known, std::string &error);
+std::optional<ParsedArguments> ParseArguments(std::span<const Argument> arguments, std::span<const CommandOption> known,
+                                              std::string &error);
 
 // The arguments of `command` parsed and counted against its row: too few or
 // too many positional arguments give nothing and the message in `error`.

@@ -23,9 +23,10 @@ const Command kHelpCommand = {
     .summary = "this text, or the help of one command",
     .positionals = kHelpPositionals,
     .takes = "extra argument {}: give one COMMAND",
-    .about = "Prints the tool's help, or the help of COMMAND, as \"tavixlist COMMAND --help\"\n"
-             "does.\n"
-             "Exit status: 0 done, 2 bad arguments.\n",
+    .about =
+        "Prints the tool's help, or the help of COMMAND, as \"tavixlist COMMAND --help\"\n"
+        "does.\n"
+        "Exit status: 0 done, 2 bad arguments.\n",
 };
 
 const Command kToolVersionCommand = {
@@ -33,17 +34,18 @@ const Command kToolVersionCommand = {
     .run = RunToolVersion,
     .summary = "the tool's version",
     .takes = "--version takes no arguments",
-    .about = "Prints the tool's name and version, and the file version of the\n"
-             "TavixVersions.dll built with it.\n"
-             "Exit status: 0 done, 2 bad arguments.\n",
+    .about =
+        "Prints the tool's name and version, and the file version of the\n"
+        "TavixVersions.dll built with it.\n"
+        "Exit status: 0 done, 2 bad arguments.\n",
     .listed = false,
 };
 
 // Adding a command is its row and its run in its own folder, and its name here.
 const Command *const kCommands[] = {
-    &kCheckCommand, &kLintCommand,   &kVersionCommand, &kEncodeCommand,  &kShowCommand,        &kDiffCommand,
-    &kTestCommand,  &kSetCommand,    &kRemoveCommand,  &kInstallCommand, &kScanCommand,        &kHelpCommand,
-    &kToolVersionCommand,
+    &kCheckCommand, &kLintCommand, &kVersionCommand,     &kEncodeCommand, &kShowCommand,
+    &kDiffCommand,  &kTestCommand, &kSetCommand,         &kRemoveCommand, &kInstallCommand,
+    &kScanCommand,  &kHelpCommand, &kToolVersionCommand,
 };
 
 std::string OverallHelp() {
@@ -119,9 +121,10 @@ int NeedsWindows(const Command &command, std::span<const Argument> arguments) {
             return kExitYes;
         }
     }
-    return Trouble(command.name, "needs Windows: it asks TavixVersions.dll and the Windows version functions. Run "
-                                 "tavixlist.exe, which ships beside the library (under Wine on Linux); this build "
-                                 "offers every other command");
+    return Trouble(command.name,
+                   "needs Windows: it asks TavixVersions.dll and the Windows version functions. Run "
+                   "tavixlist.exe, which ships beside the library (under Wine on Linux); this build "
+                   "offers every other command");
 }
 
 // The command's arguments held to its row, then its run, its help, or the
@@ -165,7 +168,8 @@ const Command *FindCommand(std::string_view name) {
 int UsageError(std::string_view command, const std::string &message) {
     const Command *found = FindCommand(command);
     std::string text = "tavixlist " + std::string(command) + ": " + message + "\n";
-    text += found != nullptr ? "usage: tavixlist " + UsageOf(*found) : std::string("usage: tavixlist COMMAND [ARGUMENTS]");
+    text +=
+        found != nullptr ? "usage: tavixlist " + UsageOf(*found) : std::string("usage: tavixlist COMMAND [ARGUMENTS]");
     text += "\n\"tavixlist ";
     text += command == "help" ? std::string("--help") : std::string(command) + " --help";
     text += "\" tells more.\n";

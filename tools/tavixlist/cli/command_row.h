@@ -13,7 +13,7 @@ struct ParsedArguments;
 
 struct PositionalArgument {
     std::string_view name = {};  // "LIST", as the usage writes it
-    bool optional = false;  // written [NAME]; only the last ones may be
+    bool optional = false;       // written [NAME]; only the last ones may be
     std::string_view help = {};  // its line in the help; none leaves it out
 };
 

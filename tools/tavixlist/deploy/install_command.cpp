@@ -47,13 +47,13 @@ std::optional<unsigned> ParseTimeout(std::string_view text) {
 }  // namespace
 
 int RunInstall(const ParsedArguments &arguments) {
-
     const Argument &file = arguments.positional[0];
 
     ReplaceOptions options{kDefaultTimeoutMs, arguments.Has("--backup")};
     if (const Argument *timeout = arguments.Find("--timeout")) {
         const std::optional<unsigned> ms = ParseTimeout(timeout->text);
-        if (!ms) return UsageError("install", "bad timeout " + QuotedArgument(timeout->text) + ": seconds from 0 to 86400");
+        if (!ms)
+            return UsageError("install", "bad timeout " + QuotedArgument(timeout->text) + ": seconds from 0 to 86400");
         options.timeout_ms = *ms;
     }
     std::string error;
@@ -73,13 +73,15 @@ int RunInstall(const ParsedArguments &arguments) {
     {
         tavix::OwnedFile raw(OpenRegularFileForReading(file.native, error, nullptr, Writers::kDenied));
         if (!raw) return Trouble("install", "cannot open " + file.text + ": " + error);
-        if (!ReadListModel(raw.get(), new_list, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
+        if (!ReadListModel(raw.get(), new_list, error))
+            return Trouble("install", "cannot read " + file.text + ": " + error);
         std::rewind(raw.get());
         LintResult lint;
         if (!LintList(raw.get(), lint, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
         if (!lint.findings.empty()) WriteErr(LintReportText(file.text, lint));
         if (lint.errors > 0 && !arguments.Has("--force")) {
-            WriteErr("tavixlist install: " + file.text + " has errors, so the live list was left as it is; "
+            WriteErr("tavixlist install: " + file.text +
+                     " has errors, so the live list was left as it is; "
                      "--force installs it all the same\n");
             return kExitNo;
         }

@@ -27,14 +27,16 @@ extern const Command kInstallCommand = {
     .options = kOptions,
     .missing = "no list FILE given",
     .takes = "one list FILE at a time",
-    .about = "Makes the list FILE the live IncompatibleApps.list, so that every host reads\n"
-             "either the old list or the new one, never part of one: FILE is linted first,\n"
-             "its bytes are written to a temporary file in FOLDER and flushed to the disk,\n"
-             "and one rename puts them in the place of the live list. No temporary file is\n"
-             "left behind, also when the install fails. Prints what changed.\n",
-    .notes = "Exit status: 0 installed; 1 lint found errors, nothing installed; 2 bad\n"
-             "arguments, a file that cannot be read or written, or the live list still held\n"
-             "when the timeout ran out, the live list then unchanged.\n",
+    .about =
+        "Makes the list FILE the live IncompatibleApps.list, so that every host reads\n"
+        "either the old list or the new one, never part of one: FILE is linted first,\n"
+        "its bytes are written to a temporary file in FOLDER and flushed to the disk,\n"
+        "and one rename puts them in the place of the live list. No temporary file is\n"
+        "left behind, also when the install fails. Prints what changed.\n",
+    .notes =
+        "Exit status: 0 installed; 1 lint found errors, nothing installed; 2 bad\n"
+        "arguments, a file that cannot be read or written, or the live list still held\n"
+        "when the timeout ran out, the live list then unchanged.\n",
 };
 
 }  // namespace tavixlist

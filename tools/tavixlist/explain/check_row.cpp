@@ -34,17 +34,19 @@ extern const Command kCheckCommand = {
     .options = kOptions,
     .missing = "no PATH given",
     .takes = "one PATH at a time",
-    .about = "Asks TavixVersions.dll whether the application at PATH is compatible, and\n"
-             "explains the answer with the library's own code: the version judged, the\n"
-             "list that was read, the line of the list that decides, and the reason.\n"
-             "When the application is not listed, the lines that nearly name it are shown\n"
-             "(\"near miss:\"); when it is, the later lines for it that are never read\n"
-             "(\"not read:\"). The answer stays the library's.\n",
-    .notes = "The reason is one of: below \"MinVersion\", above \"MaxVersion\", inside the\n"
-             "range, no bounds, not listed, no version resource, no list, no file name.\n"
-             "Bytes of the list that are not printable UTF-8 are shown as \\xNN.\n"
-             "Exit status: 0 compatible, 1 incompatible, 2 bad arguments, a file that cannot\n"
-             "be read, or an answer of the library that its explanation does not give.\n",
+    .about =
+        "Asks TavixVersions.dll whether the application at PATH is compatible, and\n"
+        "explains the answer with the library's own code: the version judged, the\n"
+        "list that was read, the line of the list that decides, and the reason.\n"
+        "When the application is not listed, the lines that nearly name it are shown\n"
+        "(\"near miss:\"); when it is, the later lines for it that are never read\n"
+        "(\"not read:\"). The answer stays the library's.\n",
+    .notes =
+        "The reason is one of: below \"MinVersion\", above \"MaxVersion\", inside the\n"
+        "range, no bounds, not listed, no version resource, no list, no file name.\n"
+        "Bytes of the list that are not printable UTF-8 are shown as \\xNN.\n"
+        "Exit status: 0 compatible, 1 incompatible, 2 bad arguments, a file that cannot\n"
+        "be read, or an answer of the library that its explanation does not give.\n",
     .needs_windows = true,
 };
 

@@ -18,7 +18,7 @@ int RunDiff(const ParsedArguments &arguments) {
 
     const std::vector<NameDiff> diffs = DiffLists(old_list, new_list);
     WriteOut(arguments.Has("--json") ? DiffReportJson(old_file.text, new_file.text, diffs)
-                                   : DiffReportText(old_file.text, new_file.text, diffs));
+                                     : DiffReportText(old_file.text, new_file.text, diffs));
     return diffs.empty() ? kExitYes : kExitNo;
 }
 

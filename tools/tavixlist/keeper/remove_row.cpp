@@ -14,11 +14,12 @@ extern const Command kRemoveCommand = {
     .summary = "remove every line of NAME from the list LIST",
     .positionals = kPositionals,
     .takes = "a LIST and a NAME",
-    .about = "Removes from the list LIST every line whose \"ExeName\" is NAME, so that no\n"
-             "later line takes over; the other lines stay byte for byte. Written in one\n"
-             "step, as set does. Prints the lines removed.\n"
-             "Exit status: 0 done, 1 NAME was not listed (nothing written), 2 bad\n"
-             "arguments, a list that cannot be read or written.\n",
+    .about =
+        "Removes from the list LIST every line whose \"ExeName\" is NAME, so that no\n"
+        "later line takes over; the other lines stay byte for byte. Written in one\n"
+        "step, as set does. Prints the lines removed.\n"
+        "Exit status: 0 done, 1 NAME was not listed (nothing written), 2 bad\n"
+        "arguments, a list that cannot be read or written.\n",
 };
 
 }  // namespace tavixlist

@@ -23,8 +23,8 @@ bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_
     std::string error;
     const std::optional<uint64_t> version = ParseVersionArgument(value->text, error);
     if (!version) {
-        *status = UsageError("set", "bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " +
-                                        error);
+        *status =
+            UsageError("set", "bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " + error);
         return false;
     }
     edit = {BoundEdit::kSet, *version};

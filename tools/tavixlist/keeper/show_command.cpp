@@ -4,7 +4,7 @@
 #include "keeper/list_input.h"
 #include "keeper/name_range.h"
 #include "platform/output.h"
-#include "text/json_writer.h"
+#include "text/json_document.h"
 #include "text/text_display.h"
 
 namespace tavixlist {
@@ -22,29 +22,22 @@ std::string ShowText(const ListModel &model, const std::vector<const ListName *>
 }
 
 std::string ShowJson(const std::string &file, const ListModel &model, const std::vector<const ListName *> &names) {
-    JsonWriter json;
-    json.BeginObject();
-    json.StringMember("list", file);
-    json.NumberMember("lines", model.lines.size());
-    json.Key("names");
-    json.BeginArray();
-    for (const ListName *name : names) {
-        json.BeginObject();
-        json.StringMember("name", name->name);
-        json.NumberMember("line", name->line);
-        json.StringMember("text", model.Line(name->line).text);
-        WriteBoundJson(json, "min", name->lowest);
-        WriteBoundJson(json, "max", name->highest);
-        json.BoolMember("never_compatible", RangeOf(name).empty);
-        json.Key("shadows");
-        json.BeginArray();
-        for (const size_t shadowed : name->shadowed) json.Number(shadowed);
-        json.EndArray();
-        json.EndObject();
-    }
-    json.EndArray();
-    json.EndObject();
-    return json.Finish();
+    return JsonDocument([&](JsonWriter &json) {
+        json.StringMember("list", file);
+        json.NumberMember("lines", model.lines.size());
+        const JsonWriter::Scope listed = json.Array("names");
+        for (const ListName *name : names) {
+            const JsonWriter::Scope one = json.Object();
+            json.StringMember("name", name->name);
+            json.NumberMember("line", name->line);
+            json.StringMember("text", model.Line(name->line).text);
+            WriteBoundJson(json, "min", name->lowest);
+            WriteBoundJson(json, "max", name->highest);
+            json.BoolMember("never_compatible", RangeOf(name).empty);
+            const JsonWriter::Scope shadows = json.Array("shadows");
+            for (const size_t shadowed : name->shadowed) json.Number(shadowed);
+        }
+    });
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ constexpr PositionalArgument kPositionals[] = {
 
 constexpr CommandOption kOptions[] = {
     {"--json", "",
-     "print one JSON document instead: list, lines, and names (name, line, "
+     "print one JSON document instead: schema_version, tool (name, version), "
+     "list, lines, and names (name, line, "
      "text, min and max when the line has them, each with its text, its value in hexadecimal and dotted; "
      "never_compatible; shadows)"},
 };
@@ -26,13 +27,15 @@ extern const Command kShowCommand = {
     .options = kOptions,
     .missing = "no LIST given",
     .takes = "one LIST and at most one NAME",
-    .about = "Shows the list LIST as the library sees it: for each name, the line that\n"
-             "decides it (the first line whose \"ExeName\" is that name), the bounds as the\n"
-             "check reads them, dotted, and the later lines with the same name, which the\n"
-             "library never reads. A bound that reads otherwise than it is written carries\n"
-             "its text: 0.0.0.1 (\"1.2\").\n",
-    .notes = "Exit status: 0 done, 1 NAME is not listed, 2 bad arguments or a list that\n"
-             "cannot be read.\n",
+    .about =
+        "Shows the list LIST as the library sees it: for each name, the line that\n"
+        "decides it (the first line whose \"ExeName\" is that name), the bounds as the\n"
+        "check reads them, dotted, and the later lines with the same name, which the\n"
+        "library never reads. A bound that reads otherwise than it is written carries\n"
+        "its text: 0.0.0.1 (\"1.2\").\n",
+    .notes =
+        "Exit status: 0 done, 1 NAME is not listed, 2 bad arguments or a list that\n"
+        "cannot be read.\n",
 };
 
 }  // namespace tavixlist

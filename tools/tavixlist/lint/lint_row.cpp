@@ -82,18 +82,20 @@ extern const Command kLintCommand = {
     .options = kOptions,
     .missing = "no list FILE given",
     .takes = "one list FILE at a time",
-    .about = "Reads the list FILE as the library does (CR LF as LF, nothing after a byte\n"
-             "0x1A, a line up to its first NUL byte) and reports each line that the library\n"
-             "would skip or read otherwise than it is written, as FILE:LINE: error: ... or\n"
-             "FILE:LINE: warning: ..., the rule's name in brackets; FILE: error: ... is\n"
-             "about the list as a whole. Within a line errors come first.\n"
-             "\n",
+    .about =
+        "Reads the list FILE as the library does (CR LF as LF, nothing after a byte\n"
+        "0x1A, a line up to its first NUL byte) and reports each line that the library\n"
+        "would skip or read otherwise than it is written, as FILE:LINE: error: ... or\n"
+        "FILE:LINE: warning: ..., the rule's name in brackets; FILE: error: ... is\n"
+        "about the list as a whole. Within a line errors come first.\n"
+        "\n",
     .details = RulesHelp,
-    .notes = "FILE must be a regular file: a folder or a device (NUL, AUX, /dev/null) is\n"
-             "refused. A report that cannot be written whole (a full disk, a closed pipe)\n"
-             "fails with \"cannot write\".\n"
-             "Exit status: 0 no errors (warnings allowed unless --strict), 1 errors, 2 bad\n"
-             "arguments, a file that cannot be read, or output that cannot be written.\n",
+    .notes =
+        "FILE must be a regular file: a folder or a device (NUL, AUX, /dev/null) is\n"
+        "refused. A report that cannot be written whole (a full disk, a closed pipe)\n"
+        "fails with \"cannot write\".\n"
+        "Exit status: 0 no errors (warnings allowed unless --strict), 1 errors, 2 bad\n"
+        "arguments, a file that cannot be read, or output that cannot be written.\n",
 };
 
 }  // namespace tavixlist

@@ -28,7 +28,6 @@ const char *AnswerWord(unsigned char answer) {
 }  // namespace
 
 int RunScan(const ParsedArguments &arguments) {
-
     const Argument &folder = arguments.positional[0];
 
     std::string error;

@@ -14,9 +14,10 @@ extern const Command kEncodeCommand = {
     .summary = "the packed hexadecimal form of a version, as bounds are written",
     .positionals = kPositionals,
     .takes = "one version A.B.C.D",
-    .about = "Prints the version A.B.C.D (each part 0 to 65535) as the 16 upper-case\n"
-             "hexadecimal digits with which the list writes \"MinVersion\" and \"MaxVersion\".\n"
-             "Exit status: 0 done, 2 bad arguments.\n",
+    .about =
+        "Prints the version A.B.C.D (each part 0 to 65535) as the 16 upper-case\n"
+        "hexadecimal digits with which the list writes \"MinVersion\" and \"MaxVersion\".\n"
+        "Exit status: 0 done, 2 bad arguments.\n",
 };
 
 }  // namespace tavixlist

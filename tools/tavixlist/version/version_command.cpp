@@ -14,7 +14,6 @@
 namespace tavixlist {
 
 int RunVersion(const ParsedArguments &arguments) {
-
     const Argument &path = arguments.positional[0];
 
     const DWORD attributes = GetFileAttributesW(path.native.c_str());
