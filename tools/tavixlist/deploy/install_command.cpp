@@ -71,7 +71,7 @@ int RunInstall(const ParsedArguments &arguments) {
     // application compatible.
     ListModel new_list;
     {
-        tavix::OwnedFile raw(OpenRegularFileForReading(file.native, error, nullptr, Writers::kDenied));
+        const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error, nullptr, Writers::kDenied);
         if (!raw) return Trouble("install", "cannot open " + file.text + ": " + error);
         if (!ReadListModel(raw.get(), new_list, error))
             return Trouble("install", "cannot read " + file.text + ": " + error);

@@ -72,21 +72,21 @@ bool AnsweringLibrary::Load(const std::wstring &library_file, std::string &error
         error = "cannot load " + Utf8FromWide(library_file) + ": " + SystemErrorText(GetLastError());
         return false;
     }
-    module_ = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (module_ == nullptr) {
+    module_.reset(LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!module_) {
         error = "cannot load " + Utf8FromWide(full) + ": " + SystemErrorText(GetLastError());
         return false;
     }
     // Not the header's resolve_exports: its type says bool, and the tool must
     // see the byte that the library gives, whatever it is.
     check_ = reinterpret_cast<unsigned char (*)(const wchar_t *, uint64_t)>(
-        reinterpret_cast<void *>(GetProcAddress(module_, "CheckCompatibilityOfApplication")));
+        reinterpret_cast<void *>(GetProcAddress(module_.get(), "CheckCompatibilityOfApplication")));
     if (check_ == nullptr) {
         error = Utf8FromWide(full) + " has no export CheckCompatibilityOfApplication";
         return false;
     }
     wchar_t list[tavix::kPathRoom] = {};
-    if (tavix::ListPathBeside(module_, list)) list_path_ = list;
+    if (tavix::ListPathBeside(module_.get(), list)) list_path_ = list;
     return true;
 }
 
@@ -121,11 +121,5 @@ bool AnsweringLibrary::LoadAsked(const std::wstring *library_file, const std::ws
 }
 
 unsigned char AnsweringLibrary::Check(const wchar_t *path, uint64_t version) const { return check_(path, version); }
-
-AnsweringLibrary::~AnsweringLibrary() {
-    // Unloaded before its folder goes, so that its file can be removed.
-    if (module_ != nullptr) FreeLibrary(module_);
-    folder_.Remove();
-}
 
 }  // namespace tavixlist

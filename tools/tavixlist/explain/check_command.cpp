@@ -26,10 +26,9 @@ NearMisses LookAround(const std::wstring &list, const Explanation &e) {
     NearMisses found;
     if (!e.name || list.empty() || (e.reason == Reason::kNoList)) return found;
     std::string error;
-    std::FILE *raw = OpenForReading(list, error);
-    if (raw == nullptr) return found;
-    if (!FindNearMisses(raw, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number, found)) found = {};
-    std::fclose(raw);
+    const tavix::OwnedFile raw = OpenForReading(list, error);
+    if (!raw) return found;
+    if (!FindNearMisses(raw.get(), *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number, found)) found = {};
     return found;
 }
 

@@ -38,13 +38,12 @@ int RunLint(const ParsedArguments &arguments) {
         if (format == Format::kSarif) WriteOut(LintErrorSarif(message));
         return Trouble("lint", message);
     };
-    std::FILE *raw = OpenRegularFileForReading(file.native, error);
-    if (raw == nullptr) return cannot("cannot open " + file.text + ": " + error);
+    const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error);
+    if (!raw) return cannot("cannot open " + file.text + ": " + error);
     LintResult result;
     LintOptions options;
     options.show_all = arguments.Has("--all");
-    const bool read = LintList(raw, result, error, options);
-    std::fclose(raw);
+    const bool read = LintList(raw.get(), result, error, options);
     if (!read) return cannot("cannot read " + file.text + ": " + error);
 
     switch (format) {

@@ -3,6 +3,8 @@
 #include <climits>
 #include <new>
 
+#include "base/owned_handle.h"
+
 namespace tavixlist {
 
 std::string Utf8FromWide(std::wstring_view wide) {
@@ -29,11 +31,11 @@ std::wstring WideFromUtf8(std::string_view utf8) {
 
 std::string SystemErrorText(DWORD code) {
     wchar_t *message = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t *>(&message), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t *>(&message), 0, nullptr);
+    const tavix::OwnedLocalMemory buffer(message);
     std::wstring text = length > 0 && message != nullptr ? std::wstring(message, length) : std::wstring();
-    if (message != nullptr) LocalFree(message);
     // One line without the closing full stop, so that it fits in a sentence.
     while (!text.empty() && std::wstring_view(L"\r\n .").find(text.back()) != std::wstring_view::npos) text.pop_back();
     std::string result = text.empty() ? std::string("system error") : Utf8FromWide(text);

@@ -27,7 +27,7 @@ int RunVersion(const ParsedArguments &arguments) {
     // wait for ever.
     std::string error;
     bool not_regular = false;
-    if (std::FILE *file = OpenRegularFileForReading(path.native, error, &not_regular)) std::fclose(file);
+    OpenRegularFileForReading(path.native, error, &not_regular);  // closed again at once
     if (not_regular) return Trouble("version", "cannot read " + path.text + ": " + error);
     // The library's own reading, which gives all ones for no resource and for
     // a resource that says 65535.65535.65535.65535; the tool tells them apart.
