@@ -9,7 +9,7 @@
 #include "base/owned_descriptor.h"
 #include "base/owned_handle.h"
 #include "platform/file_open.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 

@@ -5,7 +5,7 @@
 
 #include "base/owned_handle.h"
 #include "platform/long_path.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 namespace {
@@ -68,7 +68,7 @@ bool WalkPrograms(const std::wstring &folder, const WalkVisitor &visitor, const 
         DWORD failure = 0;
         if (!ListFolder(current, listing, failure)) {
             if (first) {
-                error = "cannot list " + Utf8FromWide(folder) + ": " + SystemErrorText(failure);
+                error = "cannot list " + Utf8FromUtf16(folder) + ": " + SystemErrorText(failure);
                 return false;
             }
             visitor.unreadable(current, failure);

@@ -12,7 +12,7 @@
 #include "platform/interrupt.h"
 #include "platform/long_path.h"
 #include "platform/output.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 #include "scan/program_walk.h"
 #include "scan/scan_progress.h"
 #include "scan/scan_report.h"
@@ -43,7 +43,7 @@ int RunScan(const ParsedArguments &arguments) {
     std::vector<ScannedProgram> programs;
     ScanSummary summary;
     summary.folder = folder.text;
-    summary.list = list != nullptr ? list->text : Utf8FromWide(library.list_path());
+    summary.list = list != nullptr ? list->text : Utf8FromUtf16(library.list_path());
     ScanProgress progress;
     std::string disagreement;
 
@@ -54,7 +54,7 @@ int RunScan(const ParsedArguments &arguments) {
     };
     visitor.unreadable = [&](const std::wstring &path, DWORD failure) {
         ++summary.unreadable_folders;
-        WriteErr("tavixlist scan: cannot list " + Utf8FromWide(path) + ": " + SystemErrorText(failure) + "\n");
+        WriteErr("tavixlist scan: cannot list " + Utf8FromUtf16(path) + ": " + SystemErrorText(failure) + "\n");
     };
     visitor.program = [&](const std::wstring &path) {
         // The library and its explanation are given the same path, in the
@@ -62,7 +62,7 @@ int RunScan(const ParsedArguments &arguments) {
         const std::wstring asked = LongPath(path);
         const unsigned char answer = library.Check(asked.c_str(), TAVIXVERSIONS_FILE_VERSION_NUMBER);
         const Explanation e = ExplainCheck(asked, TAVIXVERSIONS_FILE_VERSION_NUMBER, false, library.module());
-        ScannedProgram program{Utf8FromWide(path), std::nullopt, e.compatible, e.reason, e.line_number};
+        ScannedProgram program{Utf8FromUtf16(path), std::nullopt, e.compatible, e.reason, e.line_number};
         if (e.reason != Reason::kNoVersion) program.version = e.version;
         if (answer > 1 || (answer == 1) != e.compatible) {
             disagreement = "TavixVersions.dll answered " + std::to_string(answer) + " (" + AnswerWord(answer) +

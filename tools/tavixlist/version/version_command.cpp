@@ -8,7 +8,7 @@
 #include "platform/file_open.h"
 #include "platform/output.h"
 #include "version/version_format.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 #include "text/text_display.h"
 
 namespace tavixlist {

@@ -1,4 +1,4 @@
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 #include <climits>
 #include <new>
@@ -7,26 +7,26 @@
 
 namespace tavixlist {
 
-std::string Utf8FromWide(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    if (wide.size() > INT_MAX / 4) throw std::bad_alloc();
-    const int length = static_cast<int>(wide.size());
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+std::string Utf8FromUtf16(std::wstring_view utf16) {
+    if (utf16.empty()) return {};
+    if (utf16.size() > INT_MAX / 4) throw std::bad_alloc();
+    const int length = static_cast<int>(utf16.size());
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, nullptr, 0, nullptr, nullptr);
     if (needed <= 0) return {};
     std::string utf8(static_cast<size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), needed, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, utf8.data(), needed, nullptr, nullptr);
     return utf8;
 }
 
-std::wstring WideFromUtf8(std::string_view utf8) {
+std::wstring Utf16FromUtf8(std::string_view utf8) {
     if (utf8.empty()) return {};
     if (utf8.size() > INT_MAX) throw std::bad_alloc();
     const int length = static_cast<int>(utf8.size());
     const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
     if (needed <= 0) return {};
-    std::wstring wide(static_cast<size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), needed);
-    return wide;
+    std::wstring utf16(static_cast<size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, utf16.data(), needed);
+    return utf16;
 }
 
 std::string SystemErrorText(DWORD code) {
@@ -38,7 +38,7 @@ std::string SystemErrorText(DWORD code) {
     std::wstring text = length > 0 && message != nullptr ? std::wstring(message, length) : std::wstring();
     // One line without the closing full stop, so that it fits in a sentence.
     while (!text.empty() && std::wstring_view(L"\r\n .").find(text.back()) != std::wstring_view::npos) text.pop_back();
-    std::string result = text.empty() ? std::string("system error") : Utf8FromWide(text);
+    std::string result = text.empty() ? std::string("system error") : Utf8FromUtf16(text);
     return result + " (error " + std::to_string(code) + ")";
 }
 
