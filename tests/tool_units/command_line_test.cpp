@@ -168,4 +168,16 @@ TEST(CommandHelp, ArgumentsInAColumnWrappedAtTheWidth) {
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
+TEST(CommandHelp, ALineFillsTheWidthAndNoMore) {
+    const std::string fills(80 - 7, 'a');  // after "  --x  "
+    const std::string almost = std::string(80 - 7 - 1, 'a') + " b";
+    const CommandOption full[] = {{"--x", "", fills}};
+    const CommandOption over[] = {{"--x", "", almost}};
+    EXPECT_NE(tavixlist::HelpOf(Command{.name = "t", .options = full}).find("\n  --x  " + fills + "\n"),
+              std::string::npos);
+    EXPECT_NE(tavixlist::HelpOf(Command{.name = "t", .options = over})
+                  .find("\n  --x  " + std::string(80 - 7 - 1, 'a') + "\n       b\n"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // Taking a command's arguments apart, and holding them to the command's row:
-// its options, and how many positional arguments it takes.
+// its options, and how many positional arguments it takes. The tool's own
+// parser, not a library's: its messages and exit statuses are part of the
+// tool's interface, and the arguments come in UTF-16 and UTF-8 at once.
 #pragma once
 
 #include <optional>
