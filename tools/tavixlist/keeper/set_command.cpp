@@ -11,9 +11,6 @@
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {
-    {"--min", true}, {"--no-min", false}, {"--max", true}, {"--no-max", false}, {"--force", false}};
-
 // The edit of one bound from "--min V" or "--no-min"; false after a usage error.
 bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_view remove, BoundEdit &edit,
                int *status) {
@@ -27,8 +24,8 @@ bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_
     std::string error;
     const std::optional<uint64_t> version = ParseVersionArgument(value->text, error);
     if (!version) {
-        *status = UsageError("set", "bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " +
-                                        error);
+        *status =
+            UsageError("set", "bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " + error);
         return false;
     }
     edit = {BoundEdit::kSet, *version};
@@ -37,24 +34,20 @@ bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_
 
 }  // namespace
 
-int RunSet(std::span<const Argument> arguments) {
+int RunSet(const ParsedArguments &arguments) {
     int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("set", arguments, kOptions, &status);
-    if (!parsed) return status;
-    if (parsed->positional.size() > 2) return OneTooMany("set", "a LIST and a NAME", parsed->positional[2]);
 
-    if (parsed->positional.size() != 2) return UsageError("set", "give a LIST and a NAME");
-    const Argument &file = parsed->positional[0];
-    const std::string &name = parsed->positional[1].text;
+    const Argument &file = arguments.positional[0];
+    const std::string &name = arguments.positional[1].text;
     const NameRefusal refusal = RefusalOf(name);
-    if (!refusal.why.empty() && !(refusal.forcible && parsed->Has("--force"))) {
+    if (!refusal.why.empty() && !(refusal.forcible && arguments.Has("--force"))) {
         return UsageError("set", "refused NAME " + Quoted(name) + ": " + refusal.why +
                                      (refusal.forcible ? "; --force writes it all the same" : ""));
     }
     BoundEdit lowest;
     BoundEdit highest;
-    if (!BoundFrom(*parsed, "--min", "--no-min", lowest, &status) ||
-        !BoundFrom(*parsed, "--max", "--no-max", highest, &status)) {
+    if (!BoundFrom(arguments, "--min", "--no-min", lowest, &status) ||
+        !BoundFrom(arguments, "--max", "--no-max", highest, &status)) {
         return status;
     }
 
