@@ -41,8 +41,9 @@ void ApplyBound(std::vector<Pair> &pairs, std::string_view key, const BoundEdit 
     pairs.push_back({key, PackedHex(edit.value)});
 }
 
-std::string EditedLine(std::string_view text, const BoundEdit &lowest, const BoundEdit &highest) {
-    const std::vector<PairPlace> places = PairsOf(text);
+std::string EditedLine(const ListModel &list, const ListLine &line, const BoundEdit &lowest, const BoundEdit &highest) {
+    const std::string_view text = list.Text(line);
+    const std::vector<PairPlace> places = PairsOf(line);
     std::vector<Pair> pairs;
     for (const PairPlace &place : places) {
         pairs.push_back({text.substr(place.key_begin, place.key.size()),
@@ -85,7 +86,7 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
         const ListLine &line = list.Line(listed->line);
         edit.line = line.number;
         edit.before = list.Text(line);
-        edit.after = EditedLine(list.Text(line), lowest, highest);
+        edit.after = EditedLine(list, line, lowest, highest);
         edit.bytes.append(raw.substr(0, line.begin));
         edit.bytes.append(edit.after);
         edit.bytes.append(raw.substr(line.begin + line.text_size));

@@ -168,11 +168,10 @@ bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
     return true;
 }
 
-std::vector<PairPlace> PairsOf(std::string_view line) {
+std::vector<PairPlace> PairsOf(const ListLine &line) {
     std::vector<PairPlace> pairs;
-    const std::string text(line);
-    const tavix::OwnedEntry entry(tavix::ParseEntry(text.c_str()));
-    if (!entry) return pairs;
+    const BlacklistEntry *entry = line.entry.get();
+    if (entry == nullptr) return pairs;
     // The fields stand one after the other, each behind one separator.
     size_t at = 0;
     for (int i = 0; i < entry->count; ++i) {

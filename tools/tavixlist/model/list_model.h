@@ -112,8 +112,8 @@ bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure);
 // a read error, with `failure` saying why.
 bool ReadAllBytes(std::FILE *file, std::string &bytes, std::string &failure);
 
-// The pairs of `line`, which the core's grammar takes for an entry, in the
-// order of the line; empty for a line that is no entry.
-std::vector<PairPlace> PairsOf(std::string_view line);
+// The pairs of a line's entry, in the order of the line, with where each
+// stands in its text; empty for a line that is no entry.
+std::vector<PairPlace> PairsOf(const ListLine &line);
 
 }  // namespace tavixlist
