@@ -34,9 +34,10 @@ public:
     Finder(std::string_view name, NearMisses &found) : name_(name), found_(found) {}
 
     // One raw line; `mark_line` is where the byte 0x1A stands that ends the
-    // library's reading before this text, 0 when none does.
-    void Look(size_t number, std::string_view text, size_t mark_line) {
-        const std::string why = WhyNotTaken(text, mark_line);
+    // library's reading before this text, 0 when none does; `entry`: whether
+    // the grammar takes the line's text, up to a NUL, for an entry.
+    void Look(size_t number, std::string_view text, size_t mark_line, bool entry) {
+        const std::string why = WhyNotTaken(text, mark_line, entry);
         if (!why.empty()) Note(found_, number, text, why);
     }
 
@@ -49,11 +50,9 @@ public:
     }
 
 private:
-    std::string WhyNotTaken(std::string_view text, size_t mark_line) {
+    std::string WhyNotTaken(std::string_view text, size_t mark_line, bool entry) {
         const size_t nul = text.find('\0');
-        const std::string_view library_text = text.substr(0, nul);
         const std::vector<Field> fields = Fields(text);
-        const bool entry = Fields(library_text).size() % 2 == 0;
         std::string_view first_name;
         bool has_first = false;
         for (size_t i = 0; i + 1 < fields.size(); i += 2) {
@@ -118,8 +117,13 @@ NearMisses FindNearMisses(const ListModel &list, std::string_view name, size_t d
     Finder finder(name, found);
     // Each line as the library reads it, with the bytes behind a NUL that it
     // ignores; behind the 0x1A that ends its reading, the raw lines it never reads.
-    for (const ListLine &line : list.lines) finder.Look(line.number, list.RawText(line), 0);
-    for (const UnreadLine &line : list.unread) finder.Look(line.number, list.RawText(line), list.mark_line);
+    for (const ListLine &line : list.lines) finder.Look(line.number, list.RawText(line), 0, line.entry != nullptr);
+    for (const UnreadLine &line : list.unread) {
+        // The grammar's count of fields, for text the library never reads.
+        const std::string_view text = list.RawText(line);
+        const bool entry = Fields(text.substr(0, text.find('\0'))).size() % 2 == 0;
+        finder.Look(line.number, text, list.mark_line, entry);
+    }
     return found;
 }
 
