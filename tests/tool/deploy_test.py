@@ -176,8 +176,50 @@ def run_install(tool, args, results, work):
     results.check("install: a read-only live list stays as it was",
                   read(os.path.join(folder, LIST_NAME)) == old_bytes and not others_in(folder), str(others_in(folder)))
 
+    run_install_path_room(tool, results, work, new)
     run_install_while_held(tool, args, results, work, new, fresh)
     run_install_under_load(tool, args, results, work)
+
+
+def folder_of_host_length(tool, parent, length):
+    """A new folder under PARENT whose path, as the tool is given it, has LENGTH characters."""
+    parts = []
+    left = length - len(tool.host_path(parent))
+    while left > 0:
+        part = min(left - 1, 200)
+        if left - 1 - part == 1:
+            part -= 1
+        parts.append("p" * part)
+        left -= part + 1
+    folder = os.path.join(parent, *parts)
+    os.makedirs(folder)
+    assert len(tool.host_path(folder)) == length
+    return folder
+
+
+def run_install_path_room(tool, results, work, new):
+    """The library reads its list only from a path that fits its room of 260 characters."""
+    parent = os.path.join(work, "room")
+    os.mkdir(parent)
+    for length in (237, 238, 249, 321):
+        folder = folder_of_host_length(tool, parent, length)
+        shutil.copy(tool.library, os.path.join(folder, "TavixVersions.dll"))
+        to = tool.host_path(folder)
+        outcome = tool.run(["install", tool.host_path(new), "--to", to])
+        list_path = os.path.join(folder, LIST_NAME)
+        name = f"install --to a folder of {length} characters"
+        if length + 1 + len(LIST_NAME) < 260:
+            results.expect_run(name + ": installed", outcome, 0, ["installed"])
+            # The library there reads it: App.exe below its MinVersion is incompatible.
+            dll = tool.host_path(os.path.join(folder, "TavixVersions.dll"))
+            outcome = tool.run(["check", "C:\\Apps\\App.exe", "--version", "0.5.0.0", "--dll", dll])
+            results.expect_run(name + ": the library there reads the list", outcome, 1,
+                               ['reason: below "MinVersion"'])
+        else:
+            results.expect_run(name + ": refused", outcome, 2,
+                               err=["would not read a list there", f"has {length + 1 + len(LIST_NAME)} characters",
+                                    "at most 259", "nothing was installed"], out_absent=["installed"])
+            results.check(name + ": nothing written", not others_in(folder), str(others_in(folder)))
 
 
 def run_install_while_held(tool, args, results, work, new, fresh):

@@ -71,6 +71,7 @@ int RunInstall(std::span<const Argument> arguments) {
     } else if (!DefaultListFolder(folder, error)) {
         return Trouble("install", error);
     }
+    if (!LibraryReadsListIn(folder, error)) return Trouble("install", error + "; nothing was installed");
 
     // The bytes that lint passes are the bytes installed: FILE is read twice
     // (the bytes, then their lint) through one handle that no writer may share

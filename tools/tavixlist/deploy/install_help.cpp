@@ -22,8 +22,13 @@ extern const char kInstallHelp[] =
     "                     the rename: it is tried again for up to SECONDS (10 by\n"
     "                     default; a decimal fraction allowed, 0 tries once)\n"
     "\n"
+    "A FOLDER in which the library would not find its list is refused: on Windows\n"
+    "the list's full path must fit the library's room of 259 characters, and the\n"
+    "root of a drive holds none.\n"
+    "\n"
     "Exit status: 0 installed; 1 lint found errors, nothing installed; 2 bad\n"
-    "arguments, a file that cannot be read or written, or the live list still held\n"
-    "when the timeout ran out, the live list then unchanged.\n";
+    "arguments, a folder the library would not read, a file that cannot be read or\n"
+    "written, or the live list still held when the timeout ran out, the live list\n"
+    "then unchanged.\n";
 
 }  // namespace tavixlist
