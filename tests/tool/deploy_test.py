@@ -138,6 +138,8 @@ def run_install(tool, args, results, work):
         ("a device for FILE", ["install", "NUL" if tool.wine else os.devnull, "--to", to], ["not a regular file"]),
         ("a FOLDER that does not exist", ["install", tool.host_path(new), "--to", tool.host_path(gone)],
          ["cannot create a temporary file", "no-such-folder", "is unchanged"]),
+        ("a FOLDER that does not exist is said so", ["install", tool.host_path(new), "--to", tool.host_path(gone)],
+         [f"the folder {tool.host_path(gone)} does not exist", "is unchanged"]),
     ]
     for name, arguments, err in cases:
         results.expect_run("install: " + name, tool.run(arguments), 2, err=err)

@@ -83,7 +83,11 @@ bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std
         if (descriptor < 0 && errno != EEXIST) break;
     }
     if (descriptor < 0) {
-        error = "cannot create a temporary file beside " + target + ": " + std::strerror(errno);
+        const int code = errno;
+        error = "cannot create a temporary file beside " + target + ": ";
+        struct stat folder_status = {};
+        const bool missing = code == ENOENT && !folder.empty() && stat(folder.c_str(), &folder_status) != 0;
+        error += missing ? "the folder " + folder.substr(0, folder.size() - 1) + " does not exist" : std::strerror(code);
         return false;
     }
     OwnedDescriptor file(descriptor);

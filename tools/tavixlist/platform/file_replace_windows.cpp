@@ -57,7 +57,13 @@ bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, st
         if (!file && GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (!file) {
-        error = "cannot create a temporary file beside " + PathText(target) + ": " + SystemErrorText(GetLastError());
+        const DWORD code = GetLastError();
+        error = "cannot create a temporary file beside " + PathText(target) + ": ";
+        const std::wstring folder = FolderOf(target);
+        const bool missing = code == ERROR_PATH_NOT_FOUND && !folder.empty() &&
+                             GetFileAttributesW(LongPath(folder).c_str()) == INVALID_FILE_ATTRIBUTES;
+        error += missing ? "the folder " + PathText(folder.substr(0, folder.size() - 1)) + " does not exist"
+                         : SystemErrorText(code);
         return false;
     }
     // The flush is the last word on the bytes: a close after it has nothing
