@@ -147,6 +147,17 @@ def run_install(tool, args, results, work):
                   read(os.path.join(folder, LIST_NAME)) == old_bytes and not others_in(folder) and
                   not os.path.exists(gone), str(others_in(folder)))
 
+    # The list is changed before its report is written: a report that cannot be written must not
+    # make the status say that the list is unchanged.
+    folder, to = fresh("unreported")
+    outcome = tool.run(["install", tool.host_path(new), "--to", to, "--backup"], stdout_path="/dev/full")
+    results.expect_run("install > /dev/full: the list changed, so not the status of an unchanged one", outcome, 3,
+                       err=["cannot write"])
+    results.check("install > /dev/full: the new list is live and the previous one kept",
+                  read(os.path.join(folder, LIST_NAME)) == read(new) and
+                  read(os.path.join(folder, LIST_NAME + ".bak")) == old_bytes and
+                  others_in(folder) == [LIST_NAME + ".bak"], str(others_in(folder)))
+
     if not tool.wine:
         outcome = tool.run(["install", new])
         results.expect_run("install: natively --to is needed", outcome, 2, err=["--to FOLDER"])
@@ -208,7 +219,6 @@ def run_install_path_room(tool, results, work, new):
         shutil.copy(tool.library, os.path.join(folder, "TavixVersions.dll"))
         to = tool.host_path(folder)
         outcome = tool.run(["install", tool.host_path(new), "--to", to])
-        list_path = os.path.join(folder, LIST_NAME)
         name = f"install --to a folder of {length} characters"
         if length + 1 + len(LIST_NAME) < 260:
             results.expect_run(name + ": installed", outcome, 0, ["installed"])

@@ -102,6 +102,7 @@ int RunInstall(std::span<const Argument> arguments) {
     if (outcome != ReplaceOutcome::kReplaced) {
         return Trouble("install", error + "; the live list " + target_text + " is unchanged");
     }
+    NoteChangeMade();
     const bool existed = previous.existed;
     ListModel old_list;
     std::string unread;

@@ -29,6 +29,7 @@ extern const char kInstallHelp[] =
     "Exit status: 0 installed; 1 lint found errors, nothing installed; 2 bad\n"
     "arguments, a folder the library would not read, a file that cannot be read or\n"
     "written, or the live list still held when the timeout ran out, the live list\n"
-    "then unchanged.\n";
+    "then unchanged; 3 installed, the live list changed, but the report of it could\n"
+    "not be written whole.\n";
 
 }  // namespace tavixlist
