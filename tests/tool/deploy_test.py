@@ -189,9 +189,53 @@ def run_install(tool, args, results, work):
     results.check("install: a read-only live list stays as it was",
                   read(os.path.join(folder, LIST_NAME)) == old_bytes and not others_in(folder), str(others_in(folder)))
 
+    run_install_keeps_backup(tool, args, results, work, new, fresh, old_bytes)
     run_install_path_room(tool, results, work, new)
     run_install_while_held(tool, args, results, work, new, fresh)
     run_install_under_load(tool, args, results, work)
+
+
+def run_install_keeps_backup(tool, args, results, work, new, fresh, old_bytes):
+    """A failed install leaves the previous backup as it was."""
+    older = b"ExeName;Older.exe\r\n"
+    failures = [
+        # The live list cannot be replaced at all.
+        ("a read-only live list", lambda folder: os.chmod(os.path.join(folder, LIST_NAME), 0o444), None,
+         ["is read-only", "is unchanged"]),
+        # A host holds it past the timeout.
+        ("a live list held past the timeout", None, LIST_NAME, ["in time", "is unchanged"]),
+    ]
+    for name, spoil, held, err in failures:
+        folder, to = fresh("backup-" + name.replace(" ", "-"))
+        write(os.path.join(folder, LIST_NAME + ".bak"), older)
+        if spoil:
+            spoil(folder)
+        holder = Host(tool, args.host, ["hold", tool.host_path(os.path.join(folder, held))]) if held else None
+        outcome = tool.run(["install", tool.host_path(new), "--to", to, "--backup", "--timeout", "1"])
+        if holder:
+            holder.stop()
+        results.expect_run(f"install --backup, {name}: refused", outcome, 2, err=err, out_absent=["installed"])
+        results.check(f"install --backup, {name}: the list and its previous backup as they were",
+                      read(os.path.join(folder, LIST_NAME)) == old_bytes and
+                      read(os.path.join(folder, LIST_NAME + ".bak")) == older and
+                      others_in(folder) == [LIST_NAME + ".bak"], str(others_in(folder)))
+
+    # The backup held past the timeout, after the new list went live: the list changed, the old backup
+    # stays, and the previous list is kept in a file that standard error names.
+    folder, to = fresh("backup-held")
+    backup = os.path.join(folder, LIST_NAME + ".bak")
+    write(backup, older)
+    holder = Host(tool, args.host, ["hold", tool.host_path(backup)])
+    outcome = tool.run(["install", tool.host_path(new), "--to", to, "--backup", "--timeout", "1"])
+    holder.stop()
+    kept = [name for name in others_in(folder) if name.endswith(".tmp")]
+    results.expect_run("install --backup, the backup held: installed without it", outcome, 3,
+                       ["installed"], err=["the new list is live", "in time", "it is kept as"],
+                       out_absent=["kept the previous list"])
+    results.check("install --backup, the backup held: the new list, the old backup, the previous bytes kept",
+                  read(os.path.join(folder, LIST_NAME)) == read(new) and read(backup) == older and len(kept) == 1 and
+                  read(os.path.join(folder, kept[0])) == old_bytes and kept[0] in outcome[2].decode("utf-8"),
+                  str(others_in(folder)))
 
 
 def folder_of_host_length(tool, parent, length):

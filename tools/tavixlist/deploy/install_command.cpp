@@ -99,16 +99,18 @@ int RunInstall(std::span<const Argument> arguments) {
     const std::string target_text = replace_steps::PathText(target);
     PreviousBytes previous;
     const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.raw, options, error, &previous);
-    if (outcome != ReplaceOutcome::kReplaced) {
+    if (outcome != ReplaceOutcome::kReplaced && outcome != ReplaceOutcome::kReplacedWithoutBackup) {
         return Trouble("install", error + "; the live list " + target_text + " is unchanged");
     }
     NoteChangeMade();
+    const bool backup_placed = outcome == ReplaceOutcome::kReplaced;
+    if (!backup_placed) WriteErr("tavixlist install: the new list is live, but " + error + "\n");
     const bool existed = previous.existed;
     ListModel old_list;
     std::string unread;
     const bool compared = !existed || BuildListModel(std::move(previous.bytes), old_list, unread);
     std::string report = "installed " + file.text + " as " + target_text + "\n";
-    if (options.keep_backup && existed) {
+    if (options.keep_backup && existed && backup_placed) {
         report += "kept the previous list as " + replace_steps::PathText(BackupPathOf(target)) + "\n";
     }
     if (!compared) {
@@ -120,7 +122,7 @@ int RunInstall(std::span<const Argument> arguments) {
             DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(old_list, new_list));
     }
     WriteOut(report);
-    return kExitYes;
+    return backup_placed ? kExitYes : kExitChangedIncompletely;
 }
 
 }  // namespace tavixlist

@@ -17,7 +17,9 @@ extern const char kInstallHelp[] =
     "                     Windows it defaults to the folder of the TavixVersions.dll\n"
     "                     beside tavixlist.exe; other builds need it.\n"
     "  --force            install FILE even when lint finds errors in it\n"
-    "  --backup           keep the list it replaces as IncompatibleApps.list.bak\n"
+    "  --backup           keep the list it replaces as IncompatibleApps.list.bak,\n"
+    "                     put in place after the new list: a failed install\n"
+    "                     leaves the previous backup as it was\n"
     "  --timeout SECONDS  while a host holds the live list, the system may refuse\n"
     "                     the rename: it is tried again for up to SECONDS (10 by\n"
     "                     default; a decimal fraction allowed, 0 tries once)\n"
@@ -30,6 +32,7 @@ extern const char kInstallHelp[] =
     "arguments, a folder the library would not read, a file that cannot be read or\n"
     "written, or the live list still held when the timeout ran out, the live list\n"
     "then unchanged; 3 installed, the live list changed, but the report of it could\n"
-    "not be written whole.\n";
+    "not be written whole, or the previous list could not be put in place as the\n"
+    "backup (standard error names the file that holds it).\n";
 
 }  // namespace tavixlist

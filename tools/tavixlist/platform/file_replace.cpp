@@ -75,16 +75,28 @@ ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view 
             [&] { return ReadWholeFile(target, before.bytes, before.existed, error); }, target, deadline, error);
         if (read != ReplaceOutcome::kReplaced) return read;
     }
-    if (options.keep_backup && before.existed) {
-        // The backup first, so that the previous bytes are never lost: if the
-        // target cannot be replaced afterwards, the backup merely equals it.
-        const ReplaceOutcome backup = ReplaceOnce(BackupPathOf(target), before.bytes, deadline, error);
-        if (backup != ReplaceOutcome::kReplaced) {
-            error = "cannot keep the backup: " + error;
-            return backup;
-        }
+    if (!options.keep_backup || !before.existed) return ReplaceOnce(target, bytes, deadline, error);
+
+    // The previous bytes wait in a temporary file of their own until the
+    // target holds the new ones: the old backup is kept until then.
+    const NativePath backup = BackupPathOf(target);
+    NativePath kept;
+    if (!CanBeReplaced(target, error)) return ReplaceOutcome::kFailed;
+    if (!CanBeReplaced(backup, error) || !WriteTemporaryBeside(backup, before.bytes, kept, error)) {
+        error = "cannot keep the backup: " + error;
+        return ReplaceOutcome::kFailed;
     }
-    return ReplaceOnce(target, bytes, deadline, error);
+    tavix::ScopeExit remove_kept([&kept] { RemoveFile(kept); });
+    const ReplaceOutcome replaced = ReplaceOnce(target, bytes, deadline, error);
+    if (replaced != ReplaceOutcome::kReplaced) return replaced;
+    // A reader of the backup is waited for as one of the target was.
+    const ReplaceOutcome placed = RenameUntil(kept, backup, MillisecondsNow() + options.timeout_ms, error);
+    // The previous bytes are nowhere else now: the temporary file stays if it must.
+    remove_kept.Dismiss();
+    if (placed == ReplaceOutcome::kReplaced) return ReplaceOutcome::kReplaced;
+    error = "cannot put the previous list in place as " + PathText(backup) + " (" + error + "); it is kept as " +
+            PathText(kept);
+    return ReplaceOutcome::kReplacedWithoutBackup;
 }
 
 }  // namespace tavixlist
