@@ -152,8 +152,16 @@ def check_cases(samples, host):
         ("all ones given and none in the file", app("NoVersion.exe"), ["--version", "65535.65535.65535.65535"],
          RANGE_LIST, 0,
          ["reason: no version resource", "asks the library to read it from the file, and it gives none"]),
-        ("no such file, version to be read", app("Missing.exe"), [], RANGE_LIST, 0,
+        ("no such file, version to be read for a bound", app("Missing.exe"), [],
+         RANGE_LIST + b"ExeName;Missing.exe;MaxVersion;0\n", 0,
          ["reason: no version resource: there is no such file"]),
+        # The version is read only for a bound: the step that decided is named.
+        ("no such file and not listed", app("Missing.exe"), [], RANGE_LIST, 0,
+         ['reason: not listed: no line of the list has "ExeName" "Missing.exe"', "version: none read from the file"]),
+        ("no version resource and not listed", app("NoVersion.exe"), [], b"ExeName;Other.exe;MaxVersion;0\n", 0,
+         ["reason: not listed", "version: none read from the file"]),
+        ("no version resource, listed without bounds", app("NoVersion.exe"), [], b"ExeName;NoVersion.exe\n", 0,
+         ["reason: no bounds", "version: none read from the file"]),
         ("no such file, version given: the name decides", host(os.path.join(samples, "gone", "Later.exe")),
          ["--version", "9.0.0.0"], RANGE_LIST, 1, ['reason: above "MaxVersion"']),
         ("the first line decides; CR LF and empty lines count as lines", in_range, [],
@@ -427,6 +435,9 @@ def run_usage(tool, args, results, work):
     usage_errors = [
         ([], "tavixlist: no command given"),
         (["--version", "x"], "--version takes no arguments"),
+        # --version is a command of its own: it is the one blamed, with its own usage.
+        (["--version", "x"], 'tavixlist --version: --version takes no arguments: "x" is one too many\n'
+                             "usage: tavixlist --version\n"),
         (["frobnicate"], 'unknown command "frobnicate"'),
         (["help", "frobnicate"], 'no command "frobnicate"'),
         (["help", "lint", "extra"], 'extra argument "extra"'),
@@ -435,6 +446,7 @@ def run_usage(tool, args, results, work):
         (["lint", "a.list", "--yaml"], 'unknown option "--yaml"'),
         (["lint", "a.list", "--json=yes"], "takes no value"),
         (["encode", "1.2.3.4", "--json"], 'unknown option "--json"'),
+        (["encode", "1.2.3.4", "5"], 'one version A.B.C.D: "5" is one too many'),
     ]
     if windows:
         usage_errors += [
@@ -515,7 +527,7 @@ def run_lint(tool, args, results, work):
     results.check("lint: the report is exactly lint_expected.txt", text == wanted, diff(wanted, text))
 
     rc, out, err = lint(tool, work, EVERY_FINDING_NAME, fixtures.list_bytes(fixtures.EVERY_FINDING), True)
-    document = parse_json(results, "lint --json: every finding", out)
+    document = parse_document(results, "lint --json: every finding", out)
     if document is not None:
         from_json = [(f["line"], f["severity"], f["rule"], f["message"]) for f in document["findings"]]
         results.check("lint --json: the same findings as the text", rc == 1 and from_json == findings,
@@ -802,6 +814,18 @@ def parse_json(results, name, out):
     except (UnicodeDecodeError, json.JSONDecodeError) as error:
         results.check(name, False, f"not one JSON document: {error}\n{out[:2000]!r}")
         return None
+
+
+def parse_document(results, name, out):
+    """One of the tool's own JSON documents: it opens with the layout's version and the tool that wrote it."""
+    document = parse_json(results, name, out)
+    if document is not None:
+        tool = document.get("tool") if isinstance(document, dict) else None
+        results.check(name + ": opens with schema_version and the tool",
+                      list(document)[:2] == ["schema_version", "tool"] and document["schema_version"] == 2 and
+                      isinstance(tool, dict) and tool.get("name") == "tavixlist" and bool(tool.get("version")),
+                      str(document)[:500])
+    return document
 
 
 def write_expected(tool, work):

@@ -5,7 +5,7 @@
 #include "base/path_room.h"
 #include "explain/answering_library.h"
 #include "list/list_names.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 
@@ -13,7 +13,7 @@ bool DefaultListFolder(NativePath &folder, std::string &error) {
     std::wstring library;
     if (!LibraryBesideTool(library, error)) return false;
     if (GetFileAttributesW(library.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        error = "no library at " + Utf8FromWide(library) + " to read the list; --to FOLDER names the folder of the "
+        error = "no library at " + Utf8FromUtf16(library) + " to read the list; --to FOLDER names the folder of the "
                 "library to install to";
         return false;
     }
@@ -27,17 +27,17 @@ bool LibraryReadsListIn(const NativePath &folder, std::string &error) {
     const DWORD length = full.empty() ? 0 : GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()),
                                                              full.data(), nullptr);
     if (length == 0 || length >= full.size()) {
-        error = "the folder " + Utf8FromWide(folder) + " has no full path: " + SystemErrorText(GetLastError());
+        error = "the folder " + Utf8FromUtf16(folder) + " has no full path: " + SystemErrorText(GetLastError());
         return false;
     }
     full.resize(length);
     if (LibraryFindsListIn(full)) return true;
     const std::wstring list = ListPathIn(full);
-    error = "the library in " + Utf8FromWide(full) + " would not read a list there: ";
+    error = "the library in " + Utf8FromUtf16(full) + " would not read a list there: ";
     if (list.size() < tavix::kPathRoom) {
         error += "a library in the root of a drive reads no list";
     } else {
-        error += "the list's path " + Utf8FromWide(list) + " has " + std::to_string(list.size()) +
+        error += "the list's path " + Utf8FromUtf16(list) + " has " + std::to_string(list.size()) +
                  " characters, and the library reads its list from a path of at most " +
                  std::to_string(tavix::kPathRoom - 1);
     }
