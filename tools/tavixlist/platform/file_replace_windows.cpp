@@ -57,6 +57,8 @@ bool DeferredInterrupts::Interrupted() { return InterruptGuard::Interrupted(); }
 bool FileNamedBy(const std::wstring &path, std::wstring &file, std::string &error) {
     file = path;
     // Opening follows every link; the system then names the file reached.
+    // Every path is asked so, not only one marked as a reparse point: a link
+    // of the file system beneath (a Unix one under Wine) need not be marked.
     tavix::OwnedHandle named(CreateFileW(LongPath(path).c_str(), 0,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
