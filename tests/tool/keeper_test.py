@@ -599,6 +599,21 @@ def run_edit(tool, args, results, work):
     results.expect_run("set: prints the line before and after", (rc, out, err), 0,
                        ['line 2 before: "ExeName;B.exe"\nline 2 after:  "ExeName;B.exe;MinVersion;0001000000000000"\n'])
 
+    # The list is written before its report: a report that cannot be written must not make the status say
+    # that the list is as it was.
+    unreported = [(["B.exe", "--min", "1.0.0.0"], b"\r\n".join(EDIT_LINES).replace(
+                      b"ExeName;B.exe", b"ExeName;B.exe;MinVersion;0001000000000000", 1)),
+                  (["remove", "B.exe"], b"\r\n".join(line for line in EDIT_LINES if line != b"ExeName;B.exe"))]
+    for arguments, want in unreported:
+        write(printed, b"\r\n".join(EDIT_LINES))
+        command = ["remove", tool.host_path(printed)] + arguments[1:] if arguments[0] == "remove" else \
+            ["set", tool.host_path(printed)] + arguments
+        outcome = tool.run(command, stdout_path="/dev/full")
+        results.expect_run(f"edit: {command[0]} > /dev/full: the list changed, so not the status of an unchanged one",
+                           outcome, 3, err=["cannot write"])
+        results.check(f"edit: {command[0]} > /dev/full: the list was changed", read(printed) == want,
+                      f"{read(printed)!r}")
+
     special = [
         ("a new list is written with CR LF", None, ["N.exe", "--max", "1.0.0.0"],
          b"ExeName;N.exe;MaxVersion;0001000000000000\r\n", ("N.exe", None, 0x0001000000000000)),
@@ -742,6 +757,8 @@ KEEPER_COMMANDS = {
 def run_usage(tool, args, results, work):
     rc, out, err = tool.run(["--help"])
     results.expect_run("--help lists the keeper's commands", (rc, out, err), 0, list(KEEPER_COMMANDS.values()))
+    results.expect_run("--help names the status of a list changed whose report failed", (rc, out, err), 0,
+                       ["3 a file was changed (set, remove,"])
     for command, usage in KEEPER_COMMANDS.items():
         for arguments in ([command, "--help"], [command, "-h"], ["help", command], [command, "a", "--help"]):
             results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + usage + "\n"])

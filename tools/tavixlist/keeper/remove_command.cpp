@@ -21,6 +21,7 @@ int RunRemove(const ParsedArguments &arguments) {
         return kExitNo;
     }
     if (!WriteList("remove", file, edit.bytes)) return kExitTrouble;
+    NoteChangeMade();  // as set does: a failed report then gives kExitChangedIncompletely
     std::string text;
     for (const size_t number : edit.lines) {
         text += "removed line " + std::to_string(number) + ": " + Quoted(list.Text(number)) + "\n";

@@ -19,7 +19,8 @@ extern const Command kRemoveCommand = {
         "later line takes over; the other lines stay byte for byte. Written in one\n"
         "step, as set does. Prints the lines removed.\n"
         "Exit status: 0 done, 1 NAME was not listed (nothing written), 2 bad\n"
-        "arguments, a list that cannot be read or written.\n",
+        "arguments, a list that cannot be read or written (LIST is as it was), 3 LIST\n"
+        "was changed but the report could not be written whole.\n",
 };
 
 }  // namespace tavixlist

@@ -60,6 +60,9 @@ int RunSet(const ParsedArguments &arguments) {
         return kExitYes;
     }
     if (!WriteList("set", file, edit.bytes)) return kExitTrouble;
+    // The list is changed: a report that cannot be written now gives
+    // kExitChangedIncompletely, not the status of a list left as it was.
+    NoteChangeMade();
     if (edit.appended) {
         WriteOut(line + " added: " + Quoted(edit.after) + "\n");
     } else {

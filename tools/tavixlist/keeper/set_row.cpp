@@ -46,7 +46,8 @@ extern const Command kSetCommand = {
         "A bound that is not named stays as it is.\n"
         "\n"
         "Prints the line before and after. Exit status: 0 done, 2 bad arguments, a\n"
-        "list that cannot be read or written.\n",
+        "list that cannot be read or written (LIST is as it was), 3 LIST was changed\n"
+        "but the report could not be written whole.\n",
 };
 
 }  // namespace tavixlist
