@@ -3,7 +3,7 @@
 
     keeper_test.py GROUP --tool PATH [--wine WRAPPER --library DLL --answer-host EXE]
 
-GROUP is usage, show, diff, test, edit or agreement. With --wine, PATH is
+GROUP is usage, show, diff, test, edit, agreement or large. With --wine, PATH is
 tavixlist.exe under Wine and the library's own answers come from the real
 TavixVersions.dll, asked through answer_host.exe in one Wine run for thousands
 of questions. Without, PATH is the native tavixlist, and agreement holds show
@@ -743,6 +743,87 @@ def run_edit_links(tool, results, work):
 
 
 # ---------------------------------------------------------------------------
+# large lists
+
+MIB = 1 << 20
+# A child that runs one command and reports its exit status and its peak resident memory.
+PEAK_PROBE = ("import json, resource, subprocess, sys\n"
+              "done = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)\n"
+              "peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024\n"
+              "print(json.dumps([done.returncode, done.stderr.decode(errors='replace'), peak]))\n")
+
+
+def peak_run(tool, arguments):
+    """(exit status, stderr, peak resident bytes) of the native tool. The sanitizers' quarantine of freed
+    memory is turned off, so that the peak is the tool's own."""
+    env = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
+                                                                "quarantine_size_mb=0"])))
+    done = subprocess.run([sys.executable, "-c", PEAK_PROBE, tool.path] + arguments, env=env, capture_output=True,
+                          timeout=300)
+    return json.loads(done.stdout)
+
+
+def sparse(path, size):
+    with open(path, "wb") as file:
+        file.truncate(size)
+
+
+def run_large(tool, args, results, work):
+    """A list of 2 GiB or more is refused by every command before it is read; a large one is read in memory
+    that stays within a small multiple of its size."""
+    big = os.path.join(work, "big.list")
+    sparse(big, 2 << 30)
+    small = os.path.join(work, "small.list")
+    write(small, b"ExeName;A.exe\r\n")
+    cases = os.path.join(work, "big.cases")
+    write(cases, b"A.exe 1.0.0.0 compatible\n")
+    refused = [["show", big], ["show", big, "A.exe", "--json"], ["test", big, cases], ["diff", big, small],
+               ["diff", small, big], ["set", big, "A.exe", "--max", "1.0.0.0"], ["remove", big, "A.exe"]]
+    for arguments in refused:
+        command = [arguments[0]] + [tool.host_path(a) if a in (big, small, cases) else a for a in arguments[1:]]
+        name = " ".join(os.path.basename(a) for a in arguments)
+        if tool.wine:
+            rc, out, err = tool.run(command)
+            peak = None
+        else:
+            rc, err, peak = peak_run(tool, command)
+            err = err.encode()
+        results.expect_run(f"large: {name}: a list of 2 GiB is refused", (rc, b"", err), 2,
+                           err=["2147483648 bytes, 2 GiB or more", "it is not read"])
+        results.check(f"large: {name}: the list is as it was", os.path.getsize(big) == 2 << 30 and
+                      os.stat(big).st_blocks * 512 < MIB, str(os.stat(big)))
+        if peak is not None:
+            results.check(f"large: {name}: refused before it is read", peak < 128 * MIB, f"peak {peak >> 20} MiB")
+    if tool.wine:
+        # check asks a copy of the library beside the list, or one with a copy of it: neither is made.
+        folder = os.path.join(work, "dll")
+        os.mkdir(folder)
+        shutil.copy(args.library, os.path.join(folder, "TavixVersions.dll"))
+        os.link(big, os.path.join(folder, "IncompatibleApps.list"))
+        for how in (["--dll", tool.host_path(os.path.join(folder, "TavixVersions.dll"))], ["--list", tool.host_path(big)]):
+            rc, out, err = tool.run(["check", "Z:\\x\\A.exe", "--version", "1.0.0.0"] + how)
+            results.expect_run(f"large: check {how[0]}: a list of 2 GiB is refused", (rc, out, err), 2,
+                               err=["2147483648 bytes, 2 GiB or more"])
+        return
+
+    # Below the limit: a list of one line of 100 MiB, and the same list once it has a line at its end.
+    size = 100 * MIB
+    large = os.path.join(work, "large.list")
+    sparse(large, size)
+    measured = [(["show", large], 1), (["lint", large], 1), (["test", large, cases], 1), (["diff", large, large], 2),
+                (["set", large, "A.exe", "--max", "1.0.0.0"], 1), (["show", large, "A.exe"], 1),
+                (["remove", large, "A.exe"], 1)]
+    for arguments, lists in measured:
+        rc, err, peak = peak_run(tool, arguments)
+        name = " ".join(os.path.basename(a) for a in arguments)
+        results.check(f"large: {name}: done", rc in (0, 1), f"exit status {rc}: {err}")
+        results.check(f"large: {name}: memory within a small multiple of the list", peak < 4 * lists * size + 64 * MIB,
+                      f"peak {peak >> 20} MiB for {lists * size >> 20} MiB of lists")
+    results.check("large: set and remove leave the list's bytes", os.path.getsize(large) == size + 2,
+                  str(os.path.getsize(large)))
+
+
+# ---------------------------------------------------------------------------
 # usage
 
 KEEPER_COMMANDS = {
@@ -770,7 +851,8 @@ def run_usage(tool, args, results, work):
                            err=['"c:\\d" is one too many', "usage: tavixlist " + usage])
 
 
-GROUPS = {"usage": run_usage, "show": run_show, "diff": run_diff, "test": run_test, "edit": run_edit, "agreement": run_agreement}
+GROUPS = {"usage": run_usage, "show": run_show, "diff": run_diff, "test": run_test, "edit": run_edit,
+          "agreement": run_agreement, "large": run_large}
 
 
 def main():
