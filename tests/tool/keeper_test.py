@@ -768,6 +768,31 @@ def sparse(path, size):
         file.truncate(size)
 
 
+def run_long_lines(tool, results, work):
+    """Lines of 10 MiB are quoted in excerpts with their full length, so that every report stays small."""
+    note = b"x" * (10 * MIB)
+    deciding = b"ExeName;Long.exe;MaxVersion;0000000000000001;Note;" + note
+    shadowed = b"ExeName;Long.exe;MaxVersion;2;Note;" + note
+    path = os.path.join(work, "long.list")
+    cases = os.path.join(work, "long.cases")
+    write(cases, b"Long.exe 1.0.0.0 compatible\n")
+    runs = [("show", ["show", path], 0, len(shadowed)), ("show NAME --json", ["show", path, "Long.exe", "--json"], 0,
+                                                         len(deciding)),
+            ("a failing test", ["test", path, cases], 1, len(deciding)),
+            ("set", ["set", path, "Long.exe", "--min", "0.0.0.1"], 0, len(deciding) + len(";MinVersion;") + 16),
+            ("set of bounds it has", ["set", path, "Long.exe", "--min", "0.0.0.1"], 0,
+             len(deciding) + len(";MinVersion;") + 16),
+            ("remove", ["remove", path, "Long.exe"], 0, len(deciding) + len(";MinVersion;") + 16)]
+    write(path, deciding + b"\r\n" + shadowed + b"\r\n")
+    for name, arguments, code, length in runs:
+        rc, out, err = tool.run([arguments[0]] + [tool.host_path(a) if a in (path, cases) else a
+                                                  for a in arguments[1:]])
+        results.check(f"long lines: {name}: exit status {code}", rc == code, f"exit status {rc}: {err[:2000]!r}")
+        results.check(f"long lines: {name}: the lines in excerpts", len(out) + len(err) < 16 * 1024 and
+                      (f"({length} bytes)".encode() in out or f'"length": {length}'.encode() in out),
+                      f"{len(out)} bytes out: {out[:1500]!r}")
+
+
 def run_large(tool, args, results, work):
     """A list of 2 GiB or more is refused by every command before it is read; a large one is read in memory
     that stays within a small multiple of its size."""
@@ -794,6 +819,7 @@ def run_large(tool, args, results, work):
                       os.stat(big).st_blocks * 512 < MIB, str(os.stat(big)))
         if peak is not None:
             results.check(f"large: {name}: refused before it is read", peak < 128 * MIB, f"peak {peak >> 20} MiB")
+    run_long_lines(tool, results, work)
     if tool.wine:
         # check asks a copy of the library beside the list, or one with a copy of it: neither is made.
         folder = os.path.join(work, "dll")

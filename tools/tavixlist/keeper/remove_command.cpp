@@ -17,14 +17,14 @@ int RunRemove(const ParsedArguments &arguments) {
     if (!LoadList("remove", file, list, &status)) return status;
     const RemoveEdit edit = RemoveName(list, name);
     if (edit.lines.empty()) {
-        WriteOut(Quoted(name) + ": not listed in " + file.text + "; nothing changed\n");
+        WriteOut(QuotedExcerpt(name) + ": not listed in " + file.text + "; nothing changed\n");
         return kExitNo;
     }
     if (!WriteList("remove", file, edit.bytes)) return kExitTrouble;
     NoteChangeMade();  // as set does: a failed report then gives kExitChangedIncompletely
     std::string text;
     for (const size_t number : edit.lines) {
-        text += "removed line " + std::to_string(number) + ": " + Quoted(list.Text(number)) + "\n";
+        text += "removed line " + std::to_string(number) + ": " + QuotedExcerpt(list.Text(number)) + "\n";
     }
     WriteOut(text);
     return kExitYes;

@@ -41,7 +41,7 @@ int RunSet(const ParsedArguments &arguments) {
     const std::string &name = arguments.positional[1].text;
     const NameRefusal refusal = RefusalOf(name);
     if (!refusal.why.empty() && !(refusal.forcible && arguments.Has("--force"))) {
-        return UsageError("set", "refused NAME " + Quoted(name) + ": " + refusal.why +
+        return UsageError("set", "refused NAME " + QuotedExcerpt(name) + ": " + refusal.why +
                                      (refusal.forcible ? "; --force writes it all the same" : ""));
     }
     BoundEdit lowest;
@@ -56,7 +56,7 @@ int RunSet(const ParsedArguments &arguments) {
     const SetEdit edit = SetBounds(list, name, lowest, highest);
     const std::string line = "line " + std::to_string(edit.line);
     if (!edit.appended && edit.after == edit.before) {
-        WriteOut(line + " unchanged: " + Quoted(edit.after) + "\n");
+        WriteOut(line + " unchanged: " + QuotedExcerpt(edit.after) + "\n");
         return kExitYes;
     }
     if (!WriteList("set", file, edit.bytes)) return kExitTrouble;
@@ -64,9 +64,9 @@ int RunSet(const ParsedArguments &arguments) {
     // kExitChangedIncompletely, not the status of a list left as it was.
     NoteChangeMade();
     if (edit.appended) {
-        WriteOut(line + " added: " + Quoted(edit.after) + "\n");
+        WriteOut(line + " added: " + QuotedExcerpt(edit.after) + "\n");
     } else {
-        WriteOut(line + " before: " + Quoted(edit.before) + "\n" + line + " after:  " + Quoted(edit.after) + "\n");
+        WriteOut(line + " before: " + QuotedExcerpt(edit.before) + "\n" + line + " after:  " + QuotedExcerpt(edit.after) + "\n");
     }
     return kExitYes;
 }
