@@ -691,6 +691,24 @@ def run_edit(tool, args, results, work):
     results.expect_run("edit: lint finds the errors in the names that --force wrote", (rc, out, err), 1,
                        [f"[{rule}]" for _, _, rule, _ in flawed] + ["3 errors"])
 
+    # A list that the library reads otherwise than its lines stand is refused whole: an edit by lines would
+    # change entries that no one meant to touch.
+    misread = [("CR-only line ends", b"ExeName;A.exe;MaxVersion;1\rExeName;B.exe;MaxVersion;5\rExeName;C.exe;x\r"
+                b"ExeName;D.exe;MinVersion;2\r\n", "bare-cr-lines"),
+               ("UTF-16 with a byte-order mark", "\ufeffExeName;A.exe;MaxVersion;1\r\n".encode("utf-16-le"), "utf-16"),
+               ("UTF-16 without one", "ExeName;A.exe;MaxVersion;1\r\n".encode("utf-16-le"), "utf-16")]
+    edits = [["remove", "A.exe"], ["remove", "B.exe"], ["A.exe", "--max", "2.0.0.0"], ["N.exe", "--max", "1.0.0.0"],
+             ["A.exe", "--max", "2.0.0.0", "--force"]]
+    for case, data, rule in misread:
+        write(path, data)
+        for arguments in edits:
+            rc, out, err = run_edit_command(tool, path, arguments)
+            results.expect_run(f"edit: {' '.join(arguments)} on a list of {case}: refused", (rc, out, err), 2,
+                               err=["which the library reads otherwise than its lines stand", f"[{rule}]",
+                                    "the list is as it was"])
+            results.check(f"edit: {' '.join(arguments)} on a list of {case}: the list is as it was",
+                          read(path) == data, f"{read(path)!r}")
+
     missing = os.path.join(work, "no-such-folder", "IncompatibleApps.list")
     results.expect_run("edit: a list that cannot be written", tool.run(["set", tool.host_path(missing), "A.exe"]), 2,
                        err=["cannot write"])

@@ -1,5 +1,6 @@
 // tavixlist remove LIST NAME
 #include "cli/commands.h"
+#include "keeper/edit_lint.h"
 #include "keeper/list_edit.h"
 #include "keeper/list_input.h"
 #include "keeper/list_write.h"
@@ -15,6 +16,10 @@ int RunRemove(const ParsedArguments &arguments) {
     const std::string &name = arguments.positional[1].text;
     ListModel list;
     if (!LoadList("remove", file, list, &status)) return status;
+    if (const std::string differences = ReadingDifferences(LintModel(list)); !differences.empty()) {
+        return Trouble("remove", "refused " + file.text + ", which the library reads otherwise than its lines "
+                                 "stand: " + differences + "; the list is as it was: mend it first");
+    }
     const RemoveEdit edit = RemoveName(list, name);
     if (edit.lines.empty()) {
         WriteOut(QuotedExcerpt(name) + ": not listed in " + file.text + "; nothing changed\n");

@@ -1,5 +1,6 @@
 // tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force]
 #include "cli/commands.h"
+#include "keeper/edit_lint.h"
 #include "keeper/list_edit.h"
 #include "keeper/list_input.h"
 #include "keeper/list_write.h"
@@ -53,6 +54,11 @@ int RunSet(const ParsedArguments &arguments) {
 
     ListModel list;
     if (!LoadListOrNew("set", file, list, &status)) return status;
+    const LintResult lint = LintModel(list);
+    if (const std::string differences = ReadingDifferences(lint); !differences.empty()) {
+        return Trouble("set", "refused " + file.text + ", which the library reads otherwise than its lines stand: " +
+                                  differences + "; the list is as it was: mend it first");
+    }
     const SetEdit edit = SetBounds(list, name, lowest, highest);
     const std::string line = "line " + std::to_string(edit.line);
     if (!edit.appended && edit.after == edit.before) {

@@ -45,6 +45,10 @@ extern const Command kSetCommand = {
     .notes =
         "A bound that is not named stays as it is.\n"
         "\n"
+        "A list that the library reads otherwise than its lines stand (lint's\n"
+        "bare-cr-lines: CR-only line ends; utf-16) is refused, even with --force:\n"
+        "mend it first.\n"
+        "\n"
         "Prints the line before and after. Exit status: 0 done, 2 bad arguments, a\n"
         "list that cannot be read or written (LIST is as it was), 3 LIST was changed\n"
         "but the report could not be written whole.\n",

@@ -1,0 +1,42 @@
+#include "keeper/edit_lint.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace tavixlist {
+namespace {
+
+// The findings told, "line 3: message [rule]" each ("message [rule]" for the
+// list as a whole); past a few, only counted, so that a refusal stays short.
+class Told {
+public:
+    void Add(const Finding &finding) {
+        if (++count_ > kShown) return;
+        if (!text_.empty()) text_ += "; ";
+        if (finding.line > 0) text_ += "line " + std::to_string(finding.line) + ": ";
+        text_ += finding.message + " [" + finding.rule + "]";
+    }
+    std::string Text() const {
+        return count_ <= kShown ? text_ : text_ + "; and " + std::to_string(count_ - kShown) + " more";
+    }
+
+private:
+    static constexpr size_t kShown = 5;
+    std::string text_;
+    size_t count_ = 0;
+};
+
+}  // namespace
+
+std::string ReadingDifferences(const LintResult &lint) {
+    // The rules whose findings say that the library's lines are not the ones
+    // that the file shows.
+    constexpr std::string_view kRules[] = {"utf-16", "bare-cr-lines"};
+    Told told;
+    for (const Finding &finding : lint.findings) {
+        if (std::find(std::begin(kRules), std::end(kRules), finding.rule) != std::end(kRules)) told.Add(finding);
+    }
+    return told.Text();
+}
+
+}  // namespace tavixlist
