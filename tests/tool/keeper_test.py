@@ -709,6 +709,30 @@ def run_edit(tool, args, results, work):
             results.check(f"edit: {' '.join(arguments)} on a list of {case}: the list is as it was",
                           read(path) == data, f"{read(path)!r}")
 
+    # set writes no error that lint would find, so that install never refuses what set wrote; --force writes it all
+    # the same. An error the line had before is not set's.
+    erring = [("a lowest bound above the highest", b"ExeName;A.exe;MaxVersion;0001000000000000\r\n",
+               ["A.exe", "--min", "2.0.0.0"], "min-above-max"),
+              ("a new line with both bounds the wrong way round", b"ExeName;A.exe\r\n",
+               ["N.exe", "--min", "2.0.0.0", "--max", "1.0.0.0"], "min-above-max"),
+              ("a later line of the name, now shadowed with other bounds",
+               b"ExeName;A.exe;MaxVersion;0001000000000000\r\nExeName;A.exe;MaxVersion;0001000000000000\r\n",
+               ["A.exe", "--max", "2.0.0.0"], "shadowed")]
+    for case, data, arguments, rule in erring:
+        write(path, data)
+        rc, out, err = run_edit_command(tool, path, arguments)
+        results.expect_run(f"edit: set refuses {case}", (rc, out, err), 2,
+                           err=["lint would find errors in what set writes", f"[{rule}]", "--force writes it"])
+        results.check(f"edit: set refuses {case}: the list is as it was", read(path) == data, f"{read(path)!r}")
+        rc, out, err = run_edit_command(tool, path, arguments + ["--force"])
+        results.expect_run(f"edit: set --force writes {case}", (rc, out, err), 0)
+        results.expect_run(f"edit: set --force wrote {case}: lint finds it", tool.run(["lint", tool.host_path(path)]),
+                           1, [f"[{rule}]"])
+    kept = b"ExeName;A.exe;MinVerison;0001000000000000\r\n"
+    write(path, kept)
+    results.expect_run("edit: set passes an error that the line had before", run_edit_command(
+        tool, path, ["A.exe", "--max", "2.0.0.0"]), 0, ["line 1 after:"])
+
     missing = os.path.join(work, "no-such-folder", "IncompatibleApps.list")
     results.expect_run("edit: a list that cannot be written", tool.run(["set", tool.host_path(missing), "A.exe"]), 2,
                        err=["cannot write"])

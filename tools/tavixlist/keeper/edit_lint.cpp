@@ -1,7 +1,12 @@
 #include "keeper/edit_lint.h"
 
 #include <algorithm>
+#include <set>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
+
+#include "model/list_model.h"
 
 namespace tavixlist {
 namespace {
@@ -35,6 +40,33 @@ std::string ReadingDifferences(const LintResult &lint) {
     Told told;
     for (const Finding &finding : lint.findings) {
         if (std::find(std::begin(kRules), std::end(kRules), finding.rule) != std::end(kRules)) told.Add(finding);
+    }
+    return told.Text();
+}
+
+LintResult LintOfBytes(std::string &bytes) {
+    ListModel model;
+    std::string failure;
+    if (!BuildListModel(std::move(bytes), model, failure)) {
+        throw std::logic_error("the edited list cannot be read whole: " + failure);
+    }
+    LintResult lint = LintModel(model);
+    bytes = std::move(model.raw);  // the findings hold excerpts of their own
+    return lint;
+}
+
+std::string ErrorsAdded(const LintResult &before, const LintResult &after, const std::vector<size_t> &lines) {
+    std::set<std::pair<size_t, std::string_view>> broken;  // the errors before, by line and rule
+    for (const Finding &finding : before.findings) {
+        if (finding.severity == Severity::kError) broken.emplace(finding.line, finding.rule);
+    }
+    std::vector<size_t> looked_at = lines;
+    std::sort(looked_at.begin(), looked_at.end());
+    Told told;
+    for (const Finding &finding : after.findings) {
+        if (finding.severity != Severity::kError || finding.rule == "more-findings") continue;
+        if (!std::binary_search(looked_at.begin(), looked_at.end(), finding.line)) continue;
+        if (!broken.contains({finding.line, finding.rule})) told.Add(finding);
     }
     return told.Text();
 }

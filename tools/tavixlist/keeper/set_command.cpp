@@ -59,11 +59,24 @@ int RunSet(const ParsedArguments &arguments) {
         return Trouble("set", "refused " + file.text + ", which the library reads otherwise than its lines stand: " +
                                   differences + "; the list is as it was: mend it first");
     }
-    const SetEdit edit = SetBounds(list, name, lowest, highest);
+    SetEdit edit = SetBounds(list, name, lowest, highest);
     const std::string line = "line " + std::to_string(edit.line);
     if (!edit.appended && edit.after == edit.before) {
         WriteOut(line + " unchanged: " + QuotedExcerpt(edit.after) + "\n");
         return kExitYes;
+    }
+    if (!arguments.Has("--force")) {
+        // The line written, and the later lines of its name, which it now
+        // shadows with its new bounds, held to lint's rules.
+        std::vector<size_t> lines{edit.line};
+        if (const ListName *listed = list.Find(name)) {
+            lines.insert(lines.end(), listed->shadowed.begin(), listed->shadowed.end());
+        }
+        const std::string added = ErrorsAdded(lint, LintOfBytes(edit.bytes), lines);
+        if (!added.empty()) {
+            return Trouble("set", "refused: lint would find errors in what set writes, so install would refuse the "
+                                  "list: " + added + "; the list is as it was; --force writes it all the same");
+        }
     }
     if (!WriteList("set", file, edit.bytes)) return kExitTrouble;
     // The list is changed: a report that cannot be written now gives
