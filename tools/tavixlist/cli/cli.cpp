@@ -5,6 +5,7 @@
 #include <new>
 
 #include "cli/commands.h"
+#include "lint/rules_help.h"
 #include "platform/output.h"
 #include "text/text_display.h"
 #include "version/tool_identity.h"
@@ -24,7 +25,7 @@ constexpr char kHelpHelp[] =
 // Adding a command is one row here, its run and its help in its own folder.
 constexpr Command kCommands[] = {
     {"check", RunCheck, kCheckHelp, "what TavixVersions.dll answers for the executable PATH, and why"},
-    {"lint", RunLint, kLintHelp, "every line of the list FILE that the library would skip or misread"},
+    {"lint", RunLint, kLintHelp, "every line of the list FILE that the library would skip or misread", LintRulesHelp},
     {"version", RunVersion, kVersionHelp, "the file version that the library reads from PATH"},
     {"encode", RunEncode, kEncodeHelp, "the packed hexadecimal form of a version, as bounds are written"},
     {"show", RunShow, kShowHelp, "each name of the list LIST: its bounds and deciding line, as the library sees them"},
@@ -38,6 +39,16 @@ constexpr Command kCommands[] = {
 };
 
 constexpr std::string_view kUsagePrefix = "usage: tavixlist ";
+
+// What "COMMAND --help" prints.
+std::string HelpText(const Command &command) {
+    std::string help(command.help);
+    if (command.details != nullptr) {
+        help += '\n';  // appended apart: GCC 12 sees a false overlap in "\n" + text
+        help += command.details();
+    }
+    return help;
+}
 
 // "lint FILE [--json]": the first line of the command's help, after the prefix.
 std::string_view UsageOf(const Command &command) {
@@ -96,7 +107,7 @@ int RunHelp(std::span<const Argument> arguments) {
     const Command *command = name == "--help" || name == "-h" ? FindCommand("help") : FindCommand(name);
     if (command == nullptr)
         return UsageError("help", "no command " + QuotedArgument(name) + "; the commands are " + CommandNames());
-    WriteOut(command->help);
+    WriteOut(HelpText(*command));
     return kExitYes;
 }
 
@@ -150,7 +161,7 @@ std::optional<ParsedArguments> ParseCommand(std::string_view command, std::span<
         return std::nullopt;
     }
     if (parsed->help) {
-        WriteOut(FindCommand(command)->help);
+        WriteOut(HelpText(*FindCommand(command)));
         *status = kExitYes;
         return std::nullopt;
     }

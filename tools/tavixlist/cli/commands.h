@@ -35,6 +35,9 @@ struct Command {
     int (*run)(std::span<const Argument> arguments);
     const char *help;
     std::string_view summary;
+    // Help made at run time, printed after `help` after an empty line, such
+    // as lint's table of rules; null for none.
+    std::string (*details)() = nullptr;
 };
 
 // Null for a command that does not exist.

@@ -39,7 +39,7 @@ void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, Li
     if (!entry) {
         const size_t fields = static_cast<size_t>(std::count(text.begin(), text.end(), tavix::kSeparator)) + 1;
         if (fields % 2 == 0) throw std::bad_alloc();  // an even count is an entry unless memory ran out
-        report.Add(Severity::kError, "odd-fields",
+        report.Add(Severity::kError, Rule::kOddFields,
                    fields == 1 ? std::string("no \";\" in the line: it is no entry and the library skips it "
                                              "(the list has no comments)")
                                : "odd number of fields (" + std::to_string(fields) +
@@ -50,7 +50,7 @@ void LineRules::CheckLine(size_t number, std::string_view text, bool has_nul, Li
     CheckKeys(*entry, report);
     const char *name = tavix::FindValue(entry.get(), tavix::kExeNameKey);
     if (name == nullptr) {
-        report.Add(Severity::kWarning, "no-exename", "no \"ExeName\" key: the check never finds this line");
+        report.Add(Severity::kWarning, Rule::kNoExeName, "no \"ExeName\" key: the check never finds this line");
     } else {
         names_.Check(number, name, BoundsOf(*entry), report);
     }

@@ -86,6 +86,26 @@ void BeginSarifRun(JsonWriter &json) {
     json.StringMember("version", kToolVersion);
 }
 
+// A rule's reportingDescriptor: its id, what it finds, and the level of its
+// findings unless a result says otherwise.
+void WriteSarifRule(JsonWriter &json, const RuleInfo &rule) {
+    json.BeginObject();
+    json.StringMember("id", rule.name);
+    json.Key("shortDescription");
+    json.BeginObject();
+    json.StringMember("text", rule.description);
+    json.EndObject();
+    json.Key("fullDescription");
+    json.BeginObject();
+    json.StringMember("text", FullDescription(rule));
+    json.EndObject();
+    json.Key("defaultConfiguration");
+    json.BeginObject();
+    json.StringMember("level", SeverityName(rule.severity));
+    json.EndObject();
+    json.EndObject();
+}
+
 }  // namespace
 
 std::string LintReportText(std::string_view file, const LintResult &result) {
@@ -94,7 +114,7 @@ std::string LintReportText(std::string_view file, const LintResult &result) {
         out.append(file).append(":");
         if (finding.line > 0) out.append(std::to_string(finding.line)).append(":");
         out.append(" ").append(SeverityName(finding.severity)).append(": ").append(finding.message);
-        out.append(" [").append(finding.rule).append("]\n");
+        out.append(" [").append(RuleName(finding.rule)).append("]\n");
     }
     out.append(file).append(": ");
     if (result.findings.empty()) {
@@ -119,7 +139,7 @@ std::string LintReportJson(std::string_view file, const LintResult &result) {
         json.BeginObject();
         json.NumberMember("line", finding.line);
         json.StringMember("severity", SeverityName(finding.severity));
-        json.StringMember("rule", finding.rule);
+        json.StringMember("rule", RuleName(finding.rule));
         json.StringMember("message", finding.message);
         json.StringMember("text", finding.text);
         json.StringMember("text_hex", Hex(finding.text));
@@ -141,21 +161,18 @@ std::string LintErrorJson(std::string_view file, std::string_view error) {
 }
 
 std::string LintReportSarif(std::string_view file, const LintResult &result) {
-    // The rules that the results name, each once, in the order of their names.
-    std::map<std::string, size_t> rules;
-    for (const Finding &finding : result.findings) rules.emplace(finding.rule, 0);
-    size_t index = 0;
-    for (auto &rule : rules) rule.second = index++;
+    // The rules that the results name, each once, in the order of their
+    // names; a result gives its rule's place among them.
+    std::map<std::string_view, const RuleInfo *> named;
+    for (const Finding &finding : result.findings) named.emplace(RuleName(finding.rule), &InfoOf(finding.rule));
+    std::map<Rule, size_t> index;
+    for (const auto &[name, rule] : named) index.emplace(rule->rule, index.size());
 
     JsonWriter json;
     BeginSarifRun(json);
     json.Key("rules");
     json.BeginArray();
-    for (const auto &rule : rules) {
-        json.BeginObject();
-        json.StringMember("id", rule.first);
-        json.EndObject();
-    }
+    for (const auto &[name, rule] : named) WriteSarifRule(json, *rule);
     json.EndArray();
     json.EndObject();
     json.EndObject();
@@ -164,8 +181,8 @@ std::string LintReportSarif(std::string_view file, const LintResult &result) {
     const std::string uri = FileUri(file);
     for (const Finding &finding : result.findings) {
         json.BeginObject();
-        json.StringMember("ruleId", finding.rule);
-        json.NumberMember("ruleIndex", rules[finding.rule]);
+        json.StringMember("ruleId", RuleName(finding.rule));
+        json.NumberMember("ruleIndex", index.at(finding.rule));
         json.StringMember("level", SeverityName(finding.severity));
         json.Key("message");
         json.BeginObject();
