@@ -3,35 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "cli/command_help.h"
 #include "lint/lint_rules.h"
 
 namespace tavixlist {
-namespace {
-
-constexpr size_t kWidth = 80;
-
-// "  name   description", the description wrapped at kWidth under its first line.
-void AppendRule(std::string &out, std::string_view name, std::string_view description, size_t column) {
-    std::string line = "  " + std::string(name);
-    line.append(column - line.size(), ' ');
-    bool first_word = true;
-    while (!description.empty()) {
-        const size_t end = std::min(description.find(' '), description.size());
-        const std::string_view word = description.substr(0, end);
-        description.remove_prefix(std::min(end + 1, description.size()));
-        if (!first_word && line.size() + 1 + word.size() > kWidth) {
-            out += line + "\n";
-            line.assign(column, ' ');
-            first_word = true;
-        }
-        if (!first_word) line += ' ';
-        line += word;
-        first_word = false;
-    }
-    out += line + "\n";
-}
-
-}  // namespace
 
 std::string LintRulesHelp() {
     size_t widest = 0;
@@ -44,9 +19,9 @@ std::string LintRulesHelp() {
                                               "answer):\n";
         for (const RuleInfo &rule : AllRules()) {
             if (rule.severity == severity) {
-                AppendRule(out, rule.name, rule.description, column);
+                AppendHelpEntry(out, rule.name, rule.description, column);
             } else if (!rule.otherwise.empty()) {
-                AppendRule(out, rule.name, rule.otherwise, column);
+                AppendHelpEntry(out, rule.name, rule.otherwise, column);
             }
         }
     }
