@@ -28,7 +28,7 @@ struct NameFlaw {
     // The lint rule that reports it; none for kSeparator, which lint never
     // meets, since a value read from a line holds no separator.
     std::optional<Rule> rule;
-    Severity severity;  // as lint reports it: its rule's
+    Severity severity;  // its rule's, as lint reports it; an error for kSeparator
     // The library never forms such a name from a path, so no answer is ever
     // decided by a line for it.
     bool never_formed;
