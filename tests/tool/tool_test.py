@@ -32,6 +32,25 @@ import lint_fixtures as fixtures  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED_LINT = os.path.join(HERE, "lint_expected.txt")
 EVERY_FINDING_NAME = "every-finding.list"
+README = os.path.join(HERE, "..", "..", "README.md")
+
+
+def readme_lint_rules():
+    """{name: (severity, description)} from the README's list of lint rules, which the tool's own unit tests hold
+    to its table of rules."""
+    rules = {}
+    inside = False
+    with open(README, encoding="utf-8") as readme:
+        for line in readme:
+            line = line.rstrip("\n")
+            if line == "<!-- lint rules: from tools/tavixlist/lint/lint_rules.cpp -->":
+                inside = True
+            elif line == "<!-- end of lint rules -->":
+                break
+            elif inside and line.startswith("| `"):
+                match = re.fullmatch(r"\| `([a-z0-9-]+)` \| (error|warning) \| (.*) \|", line)
+                rules[match.group(1)] = (match.group(2), match.group(3).replace("\\|", "|"))
+    return rules
 
 RANGE_LIST = b"ExeName;InRange.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\n" \
              b"ExeName;Later.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\n" \
@@ -422,13 +441,10 @@ def run_usage(tool, args, results, work):
     for command in ("check", "lint", "version", "encode", "help"):
         for arguments in ([command, "--help"], [command, "-h"], ["help", command]):
             results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + command])
+    rules = readme_lint_rules()
+    results.check("the README lists the lint rules", len(rules) >= 28, str(sorted(rules)))
     results.expect_run("lint --help names every rule", tool.run(["lint", "--help"]), 0,
-                       ["odd-fields", "shadowed", "repeated-key", "bound-unreadable", "bound-too-long", "bound-sign",
-                        "bound-trailing", "min-above-max", "byte-order-mark", "end-mark", "nul-byte", "stray-cr",
-                        "exename-spaces", "exename-backslash", "exename-encoding", "exename-empty", "no-exename",
-                        "key-spelling", "more-findings", "bound-digits", "name-case", "exename-slash",
-                        "exename-character", "exename-dot", "bare-cr-lines", "utf-16", "empty-list", "list-too-large",
-                        "--strict", "--format FORMAT", "sarif", "--all"])
+                       ["  " + rule + " " for rule in sorted(rules)] + ["--strict", "--format FORMAT", "sarif", "--all"])
 
     # The tool's own version, from the one place the build sets it.
     results.expect_run("--version", tool.run(["--version"]), 0, ["tavixlist ", "(built with TavixVersions.dll "])
@@ -749,7 +765,8 @@ def run_output(tool, args, results, work):
     findings, _ = parse_report(text.decode("utf-8"), EVERY_FINDING_NAME)
     if sarif is not None:
         run = sarif["runs"][0]
-        rules = [rule["id"] for rule in run["tool"]["driver"]["rules"]]
+        descriptors = run["tool"]["driver"]["rules"]
+        rules = [rule["id"] for rule in descriptors]
         got = [(r["locations"][0]["physicalLocation"]["region"]["startLine"], r["level"], r["ruleId"],
                 r["message"]["text"]) for r in run["results"]]
         results.check("lint --format sarif: version, tool and one result per finding",
@@ -761,6 +778,19 @@ def run_output(tool, args, results, work):
                           for r in run["results"]),
                       f"exit status {rc}\n" + "\n".join(f"{g}\n{e}" for g, e in zip_longest(got, findings)
                                                         if g != e)[:3000])
+        # What SARIF 2.1.0 requires of a rule's descriptor and a result's rule
+        # index, and the rule's description and level as the README lists them.
+        readme = readme_lint_rules()
+        results.check("lint --format sarif: each rule with its description and level, as the README lists it",
+                      all(isinstance(rule.get("shortDescription", {}).get("text"), str) and
+                          rule["shortDescription"]["text"] and
+                          rule.get("fullDescription", {}).get("text") == readme[rule["id"]][1] and
+                          readme[rule["id"]][1].startswith(rule["shortDescription"]["text"]) and
+                          rule.get("defaultConfiguration", {}).get("level") == readme[rule["id"]][0]
+                          for rule in descriptors) and
+                      all(isinstance(r["ruleIndex"], int) and 0 <= r["ruleIndex"] < len(descriptors)
+                          for r in run["results"]),
+                      json.dumps(descriptors, indent=1)[:3000])
     # The list's path as a URI: a relative one as it stands, a Windows path,
     # also in its long form, as a file URI; every byte outside the plain ones
     # percent-encoded.
