@@ -5,10 +5,11 @@ namespace tavixlist {
 namespace {
 
 constexpr PositionalArgument kPositionals[] = {
-    {"LIST"},
-    {"NAME", false,
-     "an executable's file name, as the library forms it; one with \\, /, ; or a control byte, or that is not "
-     "UTF-8, is refused"},
+    {.name = "LIST", .nonempty = true},
+    {.name = "NAME",
+     .help = "an executable's file name, as the library forms it; one with \\, /, ; or a control byte, or that is "
+             "not UTF-8, is refused",
+     .nonempty = true},
 };
 
 constexpr CommandOption kOptions[] = {

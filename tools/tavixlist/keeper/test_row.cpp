@@ -4,7 +4,7 @@
 namespace tavixlist {
 namespace {
 
-constexpr PositionalArgument kPositionals[] = {{"LIST"}, {"CASES"}};
+constexpr PositionalArgument kPositionals[] = {{.name = "LIST", .nonempty = true}, {.name = "CASES", .nonempty = true}};
 
 constexpr CommandOption kOptions[] = {
     {"--json", "",
