@@ -494,6 +494,12 @@ def run_test(tool, args, results, work):
         results.expect_run("test: refuses " + message, test(text), 2, err=[message], out_absent=["pass"])
     results.expect_run("test: no cases pass trivially", test(b"# nothing yet\n"), 0, ["0 of 0 cases pass"])
 
+    # A listed name with white space at its edges is tested by quoting it.
+    write(list_path, b"ExeName; Viewer.exe ;MaxVersion;0001000000000000\r\n")
+    results.expect_run("test: a quoted name keeps the white space at its edges",
+                       test(b'" Viewer.exe " 2.0.0.0 incompatible\n Viewer.exe  2.0.0.0 compatible\n'), 0,
+                       ["viewer.cases: 2 of 2 cases pass on cases.list\n"])
+
 
 # ---------------------------------------------------------------------------
 # set and remove
