@@ -306,6 +306,16 @@ def run_check(tool, args, results, work):
     outcome = tool.run(["check", gone, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
     results.expect_run("check: a PATH that does not exist", outcome, 1, ['reason: above "MaxVersion"'],
                        err=["note: there is no file " + gone + "; the library answers from the name in the path alone"])
+    results.check("check: a PATH with backslashes gets no note about quotes", b"no backslash" not in outcome[2],
+                  outcome[2].decode(errors="replace"))
+    # What a shell leaves of a Windows path that is not quoted: the whole text is the name.
+    unquoted = gone.replace("\\", "")
+    outcome = tool.run(["check", unquoted, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
+    results.expect_run("check: a PATH without a backslash that does not exist", outcome, 0,
+                       ["reason: not listed", f'name: "{unquoted}"'],
+                       err=[f'note: PATH holds no backslash, so the name looked up is the whole text "{unquoted}". '
+                            "A shell takes the backslashes out of a Windows path that is not quoted: write it in "
+                            'quotes, as in "C:\\Tools\\Viewer.exe".\n'])
 
     # --dll asks a deployed library, with the list beside it, from a tool
     # that has no library beside it; with --list, a copy of it answers.

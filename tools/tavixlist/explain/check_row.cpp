@@ -7,7 +7,8 @@ namespace {
 constexpr PositionalArgument kPositionals[] = {
     {"PATH", false,
      "the executable, as a host would pass it. Its name in the list is what follows the last backslash; it need not "
-     "exist when --version is given (a note on standard error says so)."},
+     "exist when --version is given (a note on standard error says so). Quote it in a shell, which takes the "
+     "backslashes out of a path that is not quoted."},
 };
 
 constexpr CommandOption kOptions[] = {
