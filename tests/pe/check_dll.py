@@ -6,7 +6,11 @@ resources (version resource and manifest) and the absence of symbols. Every
 difference is collected; all of them are printed and the exit status is 1.
 
 Usage: check_dll.py path/to/TavixVersions.dll FILE_VERSION PRODUCT_VERSION
+       check_dll.py --timestamps IMAGE...
 The two versions (a.b.c.d) come from the build, where they are written once.
+The second form checks only the time stamps of other images (tavixlist.exe):
+every one is the fixed 0, so that two builds of one source give the same
+bytes; the library's are checked with the rest.
 Needs Debian's python3-pefile (run with /usr/bin/python3).
 """
 
@@ -36,10 +40,14 @@ EXPORTS = [
 ]
 DATA_EXPORT = "FILE_VERSION_NUMBER"
 
-# The only DLLs the library may import, both known DLLs of the system: the GCC
-# and C++ runtimes are linked in, the universal C runtime is not used, and
-# version.dll is loaded by its full path only when a version is read.
+# The only DLLs the library may import, both known DLLs of the system, which
+# the loader never looks for in the host's folder: the GCC and C++ runtimes
+# are linked in, the universal C runtime is not used, and version.dll is
+# loaded by its full path only when a version is read.
 IMPORTS = {"kernel32.dll", "msvcrt.dll"}
+# Functions that no import of the library may name, from whichever DLL.
+FORBIDDEN_FUNCTIONS = {"GetFileVersionInfoSizeW", "GetFileVersionInfoW", "VerQueryValueW",
+                       "GetFileVersionInfoSizeExW", "GetFileVersionInfoExW"}
 
 RT_VERSION = 16
 RT_MANIFEST = 24
@@ -155,6 +163,35 @@ def check_headers(pe, fail):
         fail.add("characteristics", f"{flags:#x} lacks IMAGE_FILE_EXECUTABLE_IMAGE (0x2)")
 
 
+def check_timestamps(pe, fail):
+    """The link time is never written: the headers' and the directories' time stamps are all 0."""
+    fail.expect("file header time stamp", 0, pe.FILE_HEADER.TimeDateStamp)
+    for name in ("DIRECTORY_ENTRY_EXPORT", "DIRECTORY_ENTRY_RESOURCE"):
+        if hasattr(pe, name):
+            fail.expect(name.lower() + " time stamp", 0, getattr(pe, name).struct.TimeDateStamp)
+    for entry in getattr(pe, "DIRECTORY_ENTRY_DEBUG", []):
+        fail.expect("debug directory time stamp", 0, entry.struct.TimeDateStamp)
+
+
+def check_timestamps_only(paths):
+    failed = 0
+    for path in paths:
+        fail = Failures()
+        try:
+            pe = pefile.PE(path)
+        except (OSError, pefile.PEFormatError) as error:
+            print(f"{path}: cannot be read as a PE image: {error}")
+            failed += 1
+            continue
+        check_timestamps(pe, fail)
+        for item in fail.items:
+            print(f"{path}: {item}")
+        failed += bool(fail.items)
+        if not fail.items:
+            print(f"{path}: every time stamp is 0")
+    return 1 if failed else 0
+
+
 def directory(pe, index):
     entry = pe.OPTIONAL_HEADER.DATA_DIRECTORY[index]
     return entry.VirtualAddress, entry.Size
@@ -222,6 +259,11 @@ def check_imports(pe, fail):
             fail.add("imports", f"unexpected import {dll}")
     for dll in sorted(IMPORTS - {dll.lower() for dll in found}):
         fail.add("imports", f"{dll} is not imported")
+    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []):
+        for function in entry.imports:
+            name = function.name.decode("latin-1") if function.name else None
+            if name in FORBIDDEN_FUNCTIONS:
+                fail.add("imports", f"{name} imported from {entry.dll.decode('latin-1')}")
     for entry in getattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT", []):
         fail.add("delay imports", f"unexpected delay import {entry.dll.decode('latin-1')}")
 
@@ -391,6 +433,8 @@ def check_manifest(data, fail):
 
 
 def main(argv):
+    if len(argv) > 2 and argv[1] == "--timestamps":
+        return check_timestamps_only(argv[2:])
     if len(argv) != 4:
         print(__doc__)
         return 2
@@ -408,6 +452,7 @@ def main(argv):
         print(f"{argv[1]}: cannot be read as a PE image: {error}")
         return 1
     check_headers(pe, fail)
+    check_timestamps(pe, fail)
     check_exports(pe, fail)
     check_imports(pe, fail)
     resources = resource_data(pe, fail)

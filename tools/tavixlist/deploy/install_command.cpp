@@ -63,6 +63,7 @@ int RunInstall(const ParsedArguments &arguments) {
     } else if (!DefaultListFolder(folder, error)) {
         return Trouble("install", error);
     }
+    if (!LibraryReadsListIn(folder, error)) return Trouble("install", error + "; nothing was installed");
 
     // The bytes that lint passes are the bytes installed: FILE is read twice
     // (the bytes, then their lint) through one handle that no writer may share
@@ -92,15 +93,18 @@ int RunInstall(const ParsedArguments &arguments) {
     const std::string target_text = replace_steps::PathText(target);
     PreviousBytes previous;
     const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.raw, options, error, &previous);
-    if (outcome != ReplaceOutcome::kReplaced) {
+    if (outcome != ReplaceOutcome::kReplaced && outcome != ReplaceOutcome::kReplacedWithoutBackup) {
         return Trouble("install", error + "; the live list " + target_text + " is unchanged");
     }
+    NoteChangeMade();
+    const bool backup_placed = outcome == ReplaceOutcome::kReplaced;
+    if (!backup_placed) WriteErr("tavixlist install: the new list is live, but " + error + "\n");
     const bool existed = previous.existed;
     ListModel old_list;
     std::string unread;
     const bool compared = !existed || BuildListModel(std::move(previous.bytes), old_list, unread);
     std::string report = "installed " + file.text + " as " + target_text + "\n";
-    if (options.keep_backup && existed) {
+    if (options.keep_backup && existed && backup_placed) {
         report += "kept the previous list as " + replace_steps::PathText(BackupPathOf(target)) + "\n";
     }
     if (!compared) {
@@ -112,7 +116,7 @@ int RunInstall(const ParsedArguments &arguments) {
             DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(old_list, new_list));
     }
     WriteOut(report);
-    return kExitYes;
+    return backup_placed ? kExitYes : kExitChangedIncompletely;
 }
 
 }  // namespace tavixlist
