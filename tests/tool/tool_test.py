@@ -325,6 +325,16 @@ def run_check(tool, args, results, work):
     outcome = tool.run(["check", gone, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
     results.expect_run("check: a PATH that does not exist", outcome, 1, ['reason: above "MaxVersion"'],
                        err=["note: there is no file " + gone + "; the library answers from the name in the path alone"])
+    results.check("check: a PATH with backslashes gets no note about quotes", b"no backslash" not in outcome[2],
+                  outcome[2].decode(errors="replace"))
+    # What a shell leaves of a Windows path that is not quoted: the whole text is the name.
+    unquoted = gone.replace("\\", "")
+    outcome = tool.run(["check", unquoted, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
+    results.expect_run("check: a PATH without a backslash that does not exist", outcome, 0,
+                       ["reason: not listed", f'name: "{unquoted}"'],
+                       err=[f'note: PATH holds no backslash, so the name looked up is the whole text "{unquoted}". '
+                            "A shell takes the backslashes out of a Windows path that is not quoted: write it in "
+                            'quotes, as in "C:\\Tools\\Viewer.exe".\n'])
 
     # --dll asks a deployed library, with the list beside it, from a tool
     # that has no library beside it; with --list, a copy of it answers.
@@ -496,11 +506,68 @@ def run_usage(tool, args, results, work):
     write(os.path.join(work, "-dash.list"), b"ExeName;A.exe\n")
     results.expect_run("lint -- -dash.list", tool.run(["lint", "--", "-dash.list"], cwd=work), 0, ["no findings"])
 
+    run_empty_names(tool, results, work)
+
     if not windows:
         for command in ("check", "version"):
             results.expect_run(command + " needs Windows", tool.run([command, "a.exe"]), 2,
                                err=["needs Windows", "tavixlist.exe"])
         results.expect_run("help says what needs Windows", tool.run(["--help"]), 0, ["need Windows"])
+
+
+def run_empty_names(tool, results, work):
+    """An empty name of a file, a folder or a program is refused by every command, before anything is read or
+    written: to Windows, an empty FOLDER is the root of the current drive."""
+    folder = os.path.join(work, "empty-names")
+    os.mkdir(folder)
+    os.mkdir(os.path.join(folder, "to"))
+    data = b"ExeName;A.exe;MaxVersion;0001000000000000\r\n"
+    write(os.path.join(folder, "a.list"), data)
+    write(os.path.join(folder, "to", "IncompatibleApps.list"), data)
+    write(os.path.join(folder, "cases"), b"A.exe 1.0.0.0 compatible\n")
+    before = sorted(os.walk(folder))
+    cases = [
+        (["lint", ""], "FILE"),
+        (["lint", "", "--json"], "FILE"),
+        (["show", ""], "LIST"),
+        (["show", "a.list", ""], "NAME"),
+        (["diff", "", "a.list"], "OLD"),
+        (["diff", "a.list", ""], "NEW"),
+        (["test", "", "cases"], "LIST"),
+        (["test", "a.list", ""], "CASES"),
+        (["set", "", "A.exe", "--max", "2.0.0.0"], "LIST"),
+        (["remove", "", "A.exe"], "LIST"),
+        (["remove", "a.list", ""], "NAME"),
+        (["install", "", "--to", "to"], "FILE"),
+        (["install", "a.list", "--to", ""], "--to FOLDER"),
+        (["install", "a.list", "--to="], "--to FOLDER"),
+    ]
+    if tool.wine:
+        cases += [
+            (["check", "A.exe", "--version", "1.0.0.0", "--list", ""], "--list FILE"),
+            (["check", "A.exe", "--version", "1.0.0.0", "--dll", ""], "--dll LIBRARY"),
+            (["version", ""], "PATH"),
+            (["scan", ""], "FOLDER"),
+            (["scan", "", "--list", "a.list"], "FOLDER"),
+            (["scan", "to", "--list", ""], "--list FILE"),
+            (["scan", "to", "--dll", ""], "--dll PATH"),
+        ]
+    for arguments, refused in cases:
+        name = "an empty name: " + " ".join(a or '""' for a in arguments)
+        try:
+            outcome = tool.run(arguments, cwd=folder, timeout=60)
+        except subprocess.TimeoutExpired:
+            results.check(name, False, "still running after 60 s")
+            continue
+        results.expect_run(name, outcome, 2, err=[f'tavixlist {arguments[0]}: refused {refused} "": an empty name\n',
+                                                  "usage: tavixlist " + arguments[0]])
+        results.check(name + ": nothing written", sorted(os.walk(folder)) == before and
+                      read_bytes(os.path.join(folder, "a.list")) == data, str(sorted(os.walk(folder))))
+
+
+def read_bytes(path):
+    with open(path, "rb") as file:
+        return file.read()
 
 
 # ---------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 namespace tavixlist {
 namespace {
 
-constexpr PositionalArgument kPositionals[] = {{"FILE"}};
+constexpr PositionalArgument kPositionals[] = {{.name = "FILE", .nonempty = true}};
 
 constexpr CommandOption kOptions[] = {
     {"--json", "",
