@@ -32,6 +32,25 @@ import lint_fixtures as fixtures  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED_LINT = os.path.join(HERE, "lint_expected.txt")
 EVERY_FINDING_NAME = "every-finding.list"
+README = os.path.join(HERE, "..", "..", "README.md")
+
+
+def readme_lint_rules():
+    """{name: (severity, description)} from the README's list of lint rules, which the tool's own unit tests hold
+    to its table of rules."""
+    rules = {}
+    inside = False
+    with open(README, encoding="utf-8") as readme:
+        for line in readme:
+            line = line.rstrip("\n")
+            if line == "<!-- lint rules: from tools/tavixlist/lint/lint_rules.cpp -->":
+                inside = True
+            elif line == "<!-- end of lint rules -->":
+                break
+            elif inside and line.startswith("| `"):
+                match = re.fullmatch(r"\| `([a-z0-9-]+)` \| (error|warning) \| (.*) \|", line)
+                rules[match.group(1)] = (match.group(2), match.group(3).replace("\\|", "|"))
+    return rules
 
 RANGE_LIST = b"ExeName;InRange.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\n" \
              b"ExeName;Later.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\n" \
@@ -306,6 +325,16 @@ def run_check(tool, args, results, work):
     outcome = tool.run(["check", gone, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
     results.expect_run("check: a PATH that does not exist", outcome, 1, ['reason: above "MaxVersion"'],
                        err=["note: there is no file " + gone + "; the library answers from the name in the path alone"])
+    results.check("check: a PATH with backslashes gets no note about quotes", b"no backslash" not in outcome[2],
+                  outcome[2].decode(errors="replace"))
+    # What a shell leaves of a Windows path that is not quoted: the whole text is the name.
+    unquoted = gone.replace("\\", "")
+    outcome = tool.run(["check", unquoted, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
+    results.expect_run("check: a PATH without a backslash that does not exist", outcome, 0,
+                       ["reason: not listed", f'name: "{unquoted}"'],
+                       err=[f'note: PATH holds no backslash, so the name looked up is the whole text "{unquoted}". '
+                            "A shell takes the backslashes out of a Windows path that is not quoted: write it in "
+                            'quotes, as in "C:\\Tools\\Viewer.exe".\n'])
 
     # --dll asks a deployed library, with the list beside it, from a tool
     # that has no library beside it; with --list, a copy of it answers.
@@ -422,13 +451,10 @@ def run_usage(tool, args, results, work):
     for command in ("check", "lint", "version", "encode", "help"):
         for arguments in ([command, "--help"], [command, "-h"], ["help", command]):
             results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + command])
+    rules = readme_lint_rules()
+    results.check("the README lists the lint rules", len(rules) >= 28, str(sorted(rules)))
     results.expect_run("lint --help names every rule", tool.run(["lint", "--help"]), 0,
-                       ["odd-fields", "shadowed", "repeated-key", "bound-unreadable", "bound-too-long", "bound-sign",
-                        "bound-trailing", "min-above-max", "byte-order-mark", "end-mark", "nul-byte", "stray-cr",
-                        "exename-spaces", "exename-backslash", "exename-encoding", "exename-empty", "no-exename",
-                        "key-spelling", "more-findings", "bound-digits", "name-case", "exename-slash",
-                        "exename-character", "exename-dot", "bare-cr-lines", "utf-16", "empty-list", "list-too-large",
-                        "--strict", "--format FORMAT", "sarif", "--all"])
+                       ["  " + rule + " " for rule in sorted(rules)] + ["--strict", "--format FORMAT", "sarif", "--all"])
 
     # The tool's own version, from the one place the build sets it.
     results.expect_run("--version", tool.run(["--version"]), 0, ["tavixlist ", "(built with TavixVersions.dll "])
@@ -480,11 +506,68 @@ def run_usage(tool, args, results, work):
     write(os.path.join(work, "-dash.list"), b"ExeName;A.exe\n")
     results.expect_run("lint -- -dash.list", tool.run(["lint", "--", "-dash.list"], cwd=work), 0, ["no findings"])
 
+    run_empty_names(tool, results, work)
+
     if not windows:
         for command in ("check", "version"):
             results.expect_run(command + " needs Windows", tool.run([command, "a.exe"]), 2,
                                err=["needs Windows", "tavixlist.exe"])
         results.expect_run("help says what needs Windows", tool.run(["--help"]), 0, ["need Windows"])
+
+
+def run_empty_names(tool, results, work):
+    """An empty name of a file, a folder or a program is refused by every command, before anything is read or
+    written: to Windows, an empty FOLDER is the root of the current drive."""
+    folder = os.path.join(work, "empty-names")
+    os.mkdir(folder)
+    os.mkdir(os.path.join(folder, "to"))
+    data = b"ExeName;A.exe;MaxVersion;0001000000000000\r\n"
+    write(os.path.join(folder, "a.list"), data)
+    write(os.path.join(folder, "to", "IncompatibleApps.list"), data)
+    write(os.path.join(folder, "cases"), b"A.exe 1.0.0.0 compatible\n")
+    before = sorted(os.walk(folder))
+    cases = [
+        (["lint", ""], "FILE"),
+        (["lint", "", "--json"], "FILE"),
+        (["show", ""], "LIST"),
+        (["show", "a.list", ""], "NAME"),
+        (["diff", "", "a.list"], "OLD"),
+        (["diff", "a.list", ""], "NEW"),
+        (["test", "", "cases"], "LIST"),
+        (["test", "a.list", ""], "CASES"),
+        (["set", "", "A.exe", "--max", "2.0.0.0"], "LIST"),
+        (["remove", "", "A.exe"], "LIST"),
+        (["remove", "a.list", ""], "NAME"),
+        (["install", "", "--to", "to"], "FILE"),
+        (["install", "a.list", "--to", ""], "--to FOLDER"),
+        (["install", "a.list", "--to="], "--to FOLDER"),
+    ]
+    if tool.wine:
+        cases += [
+            (["check", "A.exe", "--version", "1.0.0.0", "--list", ""], "--list FILE"),
+            (["check", "A.exe", "--version", "1.0.0.0", "--dll", ""], "--dll LIBRARY"),
+            (["version", ""], "PATH"),
+            (["scan", ""], "FOLDER"),
+            (["scan", "", "--list", "a.list"], "FOLDER"),
+            (["scan", "to", "--list", ""], "--list FILE"),
+            (["scan", "to", "--dll", ""], "--dll PATH"),
+        ]
+    for arguments, refused in cases:
+        name = "an empty name: " + " ".join(a or '""' for a in arguments)
+        try:
+            outcome = tool.run(arguments, cwd=folder, timeout=60)
+        except subprocess.TimeoutExpired:
+            results.check(name, False, "still running after 60 s")
+            continue
+        results.expect_run(name, outcome, 2, err=[f'tavixlist {arguments[0]}: refused {refused} "": an empty name\n',
+                                                  "usage: tavixlist " + arguments[0]])
+        results.check(name + ": nothing written", sorted(os.walk(folder)) == before and
+                      read_bytes(os.path.join(folder, "a.list")) == data, str(sorted(os.walk(folder))))
+
+
+def read_bytes(path):
+    with open(path, "rb") as file:
+        return file.read()
 
 
 # ---------------------------------------------------------------------------
@@ -749,7 +832,8 @@ def run_output(tool, args, results, work):
     findings, _ = parse_report(text.decode("utf-8"), EVERY_FINDING_NAME)
     if sarif is not None:
         run = sarif["runs"][0]
-        rules = [rule["id"] for rule in run["tool"]["driver"]["rules"]]
+        descriptors = run["tool"]["driver"]["rules"]
+        rules = [rule["id"] for rule in descriptors]
         got = [(r["locations"][0]["physicalLocation"]["region"]["startLine"], r["level"], r["ruleId"],
                 r["message"]["text"]) for r in run["results"]]
         results.check("lint --format sarif: version, tool and one result per finding",
@@ -761,6 +845,19 @@ def run_output(tool, args, results, work):
                           for r in run["results"]),
                       f"exit status {rc}\n" + "\n".join(f"{g}\n{e}" for g, e in zip_longest(got, findings)
                                                         if g != e)[:3000])
+        # What SARIF 2.1.0 requires of a rule's descriptor and a result's rule
+        # index, and the rule's description and level as the README lists them.
+        readme = readme_lint_rules()
+        results.check("lint --format sarif: each rule with its description and level, as the README lists it",
+                      all(isinstance(rule.get("shortDescription", {}).get("text"), str) and
+                          rule["shortDescription"]["text"] and
+                          rule.get("fullDescription", {}).get("text") == readme[rule["id"]][1] and
+                          readme[rule["id"]][1].startswith(rule["shortDescription"]["text"]) and
+                          rule.get("defaultConfiguration", {}).get("level") == readme[rule["id"]][0]
+                          for rule in descriptors) and
+                      all(isinstance(r["ruleIndex"], int) and 0 <= r["ruleIndex"] < len(descriptors)
+                          for r in run["results"]),
+                      json.dumps(descriptors, indent=1)[:3000])
     # The list's path as a URI: a relative one as it stands, a Windows path,
     # also in its long form, as a file URI; every byte outside the plain ones
     # percent-encoded.

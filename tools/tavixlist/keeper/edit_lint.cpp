@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
-#include <string_view>
+#include <string>
 #include <utility>
 
 #include "model/list_model.h"
@@ -19,7 +19,7 @@ public:
         if (++count_ > kShown) return;
         if (!text_.empty()) text_ += "; ";
         if (finding.line > 0) text_ += "line " + std::to_string(finding.line) + ": ";
-        text_ += finding.message + " [" + finding.rule + "]";
+        text_ += finding.message + " [" + std::string(RuleName(finding.rule)) + "]";
     }
     std::string Text() const {
         return count_ <= kShown ? text_ : text_ + "; and " + std::to_string(count_ - kShown) + " more";
@@ -36,7 +36,7 @@ private:
 std::string ReadingDifferences(const LintResult &lint) {
     // The rules whose findings say that the library's lines are not the ones
     // that the file shows.
-    constexpr std::string_view kRules[] = {"utf-16", "bare-cr-lines"};
+    constexpr Rule kRules[] = {Rule::kUtf16, Rule::kBareCrLines};
     Told told;
     for (const Finding &finding : lint.findings) {
         if (std::find(std::begin(kRules), std::end(kRules), finding.rule) != std::end(kRules)) told.Add(finding);
@@ -56,7 +56,7 @@ LintResult LintOfBytes(std::string &bytes) {
 }
 
 std::string ErrorsAdded(const LintResult &before, const LintResult &after, const std::vector<size_t> &lines) {
-    std::set<std::pair<size_t, std::string_view>> broken;  // the errors before, by line and rule
+    std::set<std::pair<size_t, Rule>> broken;  // the errors before, by line and rule
     for (const Finding &finding : before.findings) {
         if (finding.severity == Severity::kError) broken.emplace(finding.line, finding.rule);
     }
@@ -64,7 +64,7 @@ std::string ErrorsAdded(const LintResult &before, const LintResult &after, const
     std::sort(looked_at.begin(), looked_at.end());
     Told told;
     for (const Finding &finding : after.findings) {
-        if (finding.severity != Severity::kError || finding.rule == "more-findings") continue;
+        if (finding.severity != Severity::kError || finding.rule == Rule::kMoreFindings) continue;
         if (!std::binary_search(looked_at.begin(), looked_at.end(), finding.line)) continue;
         if (!broken.contains({finding.line, finding.rule})) told.Add(finding);
     }

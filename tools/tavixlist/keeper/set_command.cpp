@@ -1,4 +1,4 @@
-// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force]
+// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create]
 #include "cli/commands.h"
 #include "keeper/edit_lint.h"
 #include "keeper/list_edit.h"
@@ -53,7 +53,7 @@ int RunSet(const ParsedArguments &arguments) {
     }
 
     ListModel list;
-    if (!LoadListOrNew("set", file, list, &status)) return status;
+    if (!LoadListOrNew("set", file, arguments.Has("--create"), list, &status)) return status;
     const LintResult lint = LintModel(list);
     if (const std::string differences = ReadingDifferences(lint); !differences.empty()) {
         return Trouble("set", "refused " + file.text + ", which the library reads otherwise than its lines stand: " +

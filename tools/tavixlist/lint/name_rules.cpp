@@ -9,7 +9,7 @@ namespace tavixlist {
 
 void NameRules::Check(size_t number, std::string_view name, const LineBounds &bounds, LineReport &report) {
     for (NameFlaw &flaw : NameFlawsOf(name)) {
-        if (flaw.rule != nullptr) report.Add(flaw.severity, flaw.rule, std::move(flaw.words));
+        if (flaw.rule) report.Add(flaw.severity, *flaw.rule, std::move(flaw.words));
     }
     // The model gives each name its deciding line: the only one the check reads.
     const ListName *deciding = list_.Find(name);
@@ -18,7 +18,7 @@ void NameRules::Check(size_t number, std::string_view name, const LineBounds &bo
         // its bounds differ, the list says a range that never takes
         // effect: an error. A duplicate changes no answer: a warning.
         const bool same = BoundsOf(*list_.Line(deciding->line).entry) == bounds;
-        report.Add(same ? Severity::kWarning : Severity::kError, "shadowed",
+        report.Add(same ? Severity::kWarning : Severity::kError, Rule::kShadowed,
                    "shadowed by line " + std::to_string(deciding->line) + ", which has the same \"ExeName\" " +
                        QuotedExcerpt(name) + ": the check never reads this line" +
                        (same ? std::string(" (a duplicate: its bounds read the same)")
@@ -30,7 +30,7 @@ void NameRules::Check(size_t number, std::string_view name, const LineBounds &bo
     const auto [other, new_name] = folded_names_.try_emplace(std::move(folded), number);
     if (!new_name) {
         const size_t other_line = other->second;
-        report.Add(Severity::kWarning, "name-case",
+        report.Add(Severity::kWarning, Rule::kNameCase,
                    "the \"ExeName\" " + QuotedExcerpt(name) + " differs from the one of line " +
                        std::to_string(other_line) +
                        " only in letter case: the library matches names byte for byte, so a host that "
