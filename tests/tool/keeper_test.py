@@ -863,10 +863,14 @@ def run_large(tool, args, results, work):
     write(small, b"ExeName;A.exe\r\n")
     cases = os.path.join(work, "big.cases")
     write(cases, b"A.exe 1.0.0.0 compatible\n")
+    live = os.path.join(work, "live")
+    os.mkdir(live)
     refused = [["show", big], ["show", big, "A.exe", "--json"], ["test", big, cases], ["diff", big, small],
-               ["diff", small, big], ["set", big, "A.exe", "--max", "1.0.0.0"], ["remove", big, "A.exe"]]
+               ["diff", small, big], ["set", big, "A.exe", "--max", "1.0.0.0"], ["remove", big, "A.exe"],
+               ["install", big, "--to", live, "--force"]]
     for arguments in refused:
-        command = [arguments[0]] + [tool.host_path(a) if a in (big, small, cases) else a for a in arguments[1:]]
+        command = [arguments[0]] + [tool.host_path(a) if a in (big, small, cases, live) else a
+                                    for a in arguments[1:]]
         name = " ".join(os.path.basename(a) for a in arguments)
         if tool.wine:
             rc, out, err = tool.run(command)
@@ -878,6 +882,7 @@ def run_large(tool, args, results, work):
                            err=["2147483648 bytes, 2 GiB or more", "it is not read"])
         results.check(f"large: {name}: the list is as it was", os.path.getsize(big) == 2 << 30 and
                       os.stat(big).st_blocks * 512 < MIB, str(os.stat(big)))
+        results.check(f"large: {name}: nothing installed", os.listdir(live) == [], str(os.listdir(live)))
         if peak is not None:
             results.check(f"large: {name}: refused before it is read", peak < 128 * MIB, f"peak {peak >> 20} MiB")
     run_long_lines(tool, results, work)
