@@ -782,6 +782,47 @@ def run_lint(tool, args, results, work):
     results.check("lint: a 4 MB line gives a short text report", rc == 0 and len(out) < 16384, f"{len(out)} bytes")
     os.remove(os.path.join(work, "long.list"))
 
+    run_shadowed_bounds(tool, results, work)
+
+
+# A later line for a name that the check never reads: a duplicate (a
+# warning) when its bounds give every version the deciding line's answer,
+# however they are written; else an error, a range that never takes effect.
+SHADOWED_BOUNDS = [
+    # (the deciding line's bounds, the later line's, the later line's severity)
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000200000000;MinVersion;0000000000000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;1000200000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0x0001000200000000", "warning"),
+    (b";MaxVersion;00010002ABCD0000", b";MaxVersion;00010002abcd0000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MinVersion;xyz;MaxVersion;0001000200000000", "warning"),
+    (b"", b";MinVersion;0", "warning"),
+    (b"", b";MaxVersion;FFFFFFFFFFFFFFFF", "warning"),
+    (b";MaxVersion;FFFFFFFFFFFFFFFE", b"", "warning"),
+    (b";MinVersion;0002000000000000;MaxVersion;0001000000000000",
+     b";MinVersion;0003000000000000;MaxVersion;0002000000000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000300000000", "error"),
+    (b"", b";MinVersion;0000000000000001", "error"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000200000000;MinVersion;1", "error"),
+    (b";MaxVersion;FFFFFFFFFFFFFFFD", b"", "error"),
+]
+
+
+def run_shadowed_bounds(tool, results, work):
+    """lint's severity of a shadowed line against diff's answers for its bounds."""
+    for first, later, severity in SHADOWED_BOUNDS:
+        name = f"shadowed: {first.decode()!r} then {later.decode()!r}"
+        rc, out, err = lint(tool, work, "shadowed.list", b"ExeName;A.exe" + first + b"\nExeName;A.exe" + later + b"\n")
+        findings, _ = parse_report(out.decode("utf-8"), "shadowed.list")
+        shadowed = [f for f in findings if f[2] == "shadowed"]
+        results.check("lint: " + name, [(f[0], f[1]) for f in shadowed] == [(2, severity)] and
+                      ("duplicate" in shadowed[0][3]) == (severity == "warning"), out.decode())
+        # A duplicate is what diff finds no change in; a range that differs, a change.
+        write(os.path.join(work, "first.list"), b"ExeName;A.exe" + first + b"\n")
+        write(os.path.join(work, "later.list"), b"ExeName;A.exe" + later + b"\n")
+        rc, out, err = tool.run(["diff", "first.list", "later.list"], cwd=work)
+        results.check("diff agrees with lint: " + name, rc == (0 if severity == "warning" else 1),
+                      f"exit status {rc}\n{out.decode()}{err.decode()}")
+
 
 def run_output(tool, args, results, work):
     """The formats and exit statuses that pipelines rely on."""

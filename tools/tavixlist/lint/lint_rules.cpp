@@ -43,8 +43,9 @@ constexpr RuleInfo kRules[] = {
      "never matches"},
     {Rule::kExeNameDot, "exename-dot", kError, "an \"ExeName\" value that ends in a dot: it never matches"},
     {Rule::kShadowed, "shadowed", kError,
-     "an earlier line has the same \"ExeName\" and other bounds: this line's range never takes effect",
-     "a duplicate of an earlier line's name and bounds"},
+     "an earlier line has the same \"ExeName\" and bounds that give other answers: this line's range never takes "
+     "effect",
+     "a duplicate: the same name, and bounds that give the same answers, however they are written"},
     {Rule::kNameCase, "name-case", kWarning,
      "an \"ExeName\" that differs from an earlier one only in letter case: the library matches byte for byte"},
     {Rule::kBoundUnreadable, "bound-unreadable", kError, "a bound without a hexadecimal number: it reads as 0"},
