@@ -58,6 +58,29 @@ RANGE_LIST = b"ExeName;InRange.exe;MinVersion;0001000200000000;MaxVersion;000100
              b"ExeName;AllOnes.exe;MaxVersion;0\n"
 
 
+# Names that no file on Windows can have (a dot at the end, a character that
+# Windows forbids, a control byte, white space at the end) or that hold a
+# slash: the library compares the text of the path it is given, so a host
+# that passes the path in that form finds the line. lint keeps them errors,
+# but says what is true of them, never that they do not match.
+MATCHABLE_NAMES = [
+    # (the "ExeName" value, a path that a host passes and the library matches to it, lint's rules for it,
+    #  what lint says of it)
+    ("C:/x/A.exe", "C:/x/A.exe", ["exename-slash", "exename-character"],
+     "this matches only a path given with forward slashes and no backslash"),
+    ("Tools/A.exe", "Tools/A.exe", ["exename-slash"],
+     "this matches only a path given with forward slashes and no backslash"),
+    ("A.exe.", "C:\\x\\A.exe.", ["exename-dot"],
+     'no file has this name, so it matches only a path that a host passes with the dot, not the file\'s own name '
+     '"A.exe"'),
+    ("A\x01.exe", "C:\\x\\A\x01.exe", ["exename-character"],
+     "no file has this name, so it matches only a path that a host passes in this form"),
+    ("A?.exe", "C:\\x\\A?.exe", ["exename-character"],
+     "no file has this name, so it matches only a path that a host passes in this form"),
+    ("A.exe ", "C:\\x\\A.exe ", ["exename-spaces"], 'it never matches the file name "A.exe"'),
+]
+
+
 class Tool:
     def __init__(self, path, wine):
         self.path = path
@@ -247,6 +270,14 @@ def run_check(tool, args, results, work):
         outcome = tool.run(["check", path, "--list", tool.host_path(list_file)] + extra)
         results.expect_run("check: " + name, outcome, code, out + ["file: " + path + "\n"],
                            out_absent=absent[0] if absent else ())
+
+    # The names that lint calls errors but that do match: the library itself
+    # decides by their line when a host passes the path in that form.
+    for name, path, _, _ in MATCHABLE_NAMES:
+        write(list_file, b"ExeName;" + name.encode() + b";MaxVersion;0001000000000000\n")
+        outcome = tool.run(["check", path, "--version", "2.0.0.0", "--list", tool.host_path(list_file)])
+        results.expect_run(f"check: the library matches {name!r} for the path {path!r}", outcome, 1,
+                           ['reason: above "MaxVersion"', "line 1: "])
 
     # A name beyond ASCII: é is two bytes of UTF-8, the emoji four.
     unicode_name = "Prüfé\U0001F600.exe"
@@ -781,6 +812,64 @@ def run_lint(tool, args, results, work):
     rc, out, err = lint(tool, work, "long.list", long_line + b"\n")
     results.check("lint: a 4 MB line gives a short text report", rc == 0 and len(out) < 16384, f"{len(out)} bytes")
     os.remove(os.path.join(work, "long.list"))
+
+    run_shadowed_bounds(tool, results, work)
+    run_matchable_names(tool, results, work)
+
+
+# A later line for a name that the check never reads: a duplicate (a
+# warning) when its bounds give every version the deciding line's answer,
+# however they are written; else an error, a range that never takes effect.
+SHADOWED_BOUNDS = [
+    # (the deciding line's bounds, the later line's, the later line's severity)
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000200000000;MinVersion;0000000000000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;1000200000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0x0001000200000000", "warning"),
+    (b";MaxVersion;00010002ABCD0000", b";MaxVersion;00010002abcd0000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MinVersion;xyz;MaxVersion;0001000200000000", "warning"),
+    (b"", b";MinVersion;0", "warning"),
+    (b"", b";MaxVersion;FFFFFFFFFFFFFFFF", "warning"),
+    (b";MaxVersion;FFFFFFFFFFFFFFFE", b"", "warning"),
+    (b";MinVersion;0002000000000000;MaxVersion;0001000000000000",
+     b";MinVersion;0003000000000000;MaxVersion;0002000000000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000300000000", "error"),
+    (b"", b";MinVersion;0000000000000001", "error"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000200000000;MinVersion;1", "error"),
+    (b";MaxVersion;FFFFFFFFFFFFFFFD", b"", "error"),
+]
+
+
+def run_shadowed_bounds(tool, results, work):
+    """lint's severity of a shadowed line against diff's answers for its bounds."""
+    for first, later, severity in SHADOWED_BOUNDS:
+        name = f"shadowed: {first.decode()!r} then {later.decode()!r}"
+        rc, out, err = lint(tool, work, "shadowed.list", b"ExeName;A.exe" + first + b"\nExeName;A.exe" + later + b"\n")
+        findings, _ = parse_report(out.decode("utf-8"), "shadowed.list")
+        shadowed = [f for f in findings if f[2] == "shadowed"]
+        results.check("lint: " + name, [(f[0], f[1]) for f in shadowed] == [(2, severity)] and
+                      ("duplicate" in shadowed[0][3]) == (severity == "warning"), out.decode())
+        # A duplicate is what diff finds no change in; a range that differs, a change.
+        write(os.path.join(work, "first.list"), b"ExeName;A.exe" + first + b"\n")
+        write(os.path.join(work, "later.list"), b"ExeName;A.exe" + later + b"\n")
+        rc, out, err = tool.run(["diff", "first.list", "later.list"], cwd=work)
+        results.check("diff agrees with lint: " + name, rc == (0 if severity == "warning" else 1),
+                      f"exit status {rc}\n{out.decode()}{err.decode()}")
+
+
+def run_matchable_names(tool, results, work):
+    """lint's words, and set's, for names that the library matches in a path of their form."""
+    for name, path, rules, words in MATCHABLE_NAMES:
+        rc, out, err = lint(tool, work, "matchable.list", b"ExeName;" + name.encode() + b"\n")
+        findings, _ = parse_report(out.decode("utf-8"), "matchable.list")
+        false_words = [f[3] for f in findings if re.search(r"never matches(?! the file name)", f[3])]
+        results.check(f"lint: {name!r} is an error that matches a path of its form",
+                      rc == 1 and [(f[1], f[2]) for f in findings] == [("error", rule) for rule in rules] and
+                      not false_words and any(words in f[3] for f in findings), out.decode())
+        write(os.path.join(work, "set.list"), b"ExeName;B.exe\n")
+        rc, out, err = tool.run(["set", "set.list", name, "--max", "1.0.0.0"], cwd=work)
+        results.check(f"set: the refusal of {name!r} never says that it does not match",
+                      rc == 2 and not re.search(r"never matches(?! the file name)", err.decode("utf-8")),
+                      f"exit status {rc}\n{err.decode()}")
 
 
 def run_output(tool, args, results, work):

@@ -148,6 +148,7 @@ TEST(NameFlawsOf, WordsQuoteTheNameAndTheFix) {
         {"a\tb.exe", "\"a\\tb.exe\"",
          "holds \"\\t\", which Windows forbids in file names (< > : \" | ? * and control bytes)"},
         {"a.exe.", "\"a.exe.\"", "ends in a dot"},
+        {"a.exe. .", "\"a.exe. .\"", "not the file's own name \"a.exe\""},  // Windows drops every dot and space
     };
     for (const Words &w : kWords) {
         const std::vector<NameFlaw> flaws = NameFlawsOf(w.name);

@@ -46,7 +46,7 @@ void LineRules::CheckLine(const ListLine &line, std::string_view text, LineRepor
     if (name == nullptr) {
         report.Add(Severity::kWarning, Rule::kNoExeName, "no \"ExeName\" key: the check never finds this line");
     } else {
-        names_.Check(line.number, name, BoundsOf(*entry), report);
+        names_.Check(line.number, name, *entry, report);
     }
     CheckBounds(*entry, report);
 }

@@ -33,18 +33,22 @@ constexpr RuleInfo kRules[] = {
     {Rule::kNoExeName, "no-exename", kWarning, "no \"ExeName\": the check never finds the line"},
     {Rule::kExeNameEmpty, "exename-empty", kWarning,
      "an empty \"ExeName\": it matches only a path that ends in a backslash"},
-    {Rule::kExeNameSpaces, "exename-spaces", kError, "white space around an \"ExeName\" value: it never matches"},
+    {Rule::kExeNameSpaces, "exename-spaces", kError,
+     "white space around an \"ExeName\" value: it never matches the name without it"},
     {Rule::kExeNameEncoding, "exename-encoding", kError, "an \"ExeName\" value that is not UTF-8: it never matches"},
     {Rule::kExeNameBackslash, "exename-backslash", kError, "a backslash in an \"ExeName\" value: it never matches"},
     {Rule::kExeNameSlash, "exename-slash", kError,
      "a forward slash in an \"ExeName\" value: it matches only a path with forward slashes"},
     {Rule::kExeNameCharacter, "exename-character", kError,
-     "a character Windows forbids in file names (< > : \" | ? * and control bytes) in an \"ExeName\" value: it "
-     "never matches"},
-    {Rule::kExeNameDot, "exename-dot", kError, "an \"ExeName\" value that ends in a dot: it never matches"},
+     "a character Windows forbids in file names (< > : \" | ? * and control bytes) in an \"ExeName\" value: no "
+     "file has this name, so it matches only a path given in that form"},
+    {Rule::kExeNameDot, "exename-dot", kError,
+     "an \"ExeName\" value that ends in a dot: no file has this name, so it matches only a path given with the "
+     "dot"},
     {Rule::kShadowed, "shadowed", kError,
-     "an earlier line has the same \"ExeName\" and other bounds: this line's range never takes effect",
-     "a duplicate of an earlier line's name and bounds"},
+     "an earlier line has the same \"ExeName\" and bounds that give other answers: this line's range never takes "
+     "effect",
+     "a duplicate: the same name, and bounds that give the same answers, however they are written"},
     {Rule::kNameCase, "name-case", kWarning,
      "an \"ExeName\" that differs from an earlier one only in letter case: the library matches byte for byte"},
     {Rule::kBoundUnreadable, "bound-unreadable", kError, "a bound without a hexadecimal number: it reads as 0"},

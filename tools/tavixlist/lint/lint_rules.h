@@ -74,7 +74,7 @@ const RuleInfo &InfoOf(Rule rule);
 inline std::string_view RuleName(Rule rule) { return InfoOf(rule).name; }
 
 // The description, and what the rule's findings of the other severity find:
-// "... (warning: a duplicate of an earlier line's name and bounds)".
+// "... (warning: a byte 0x1A with only blank bytes after it)".
 std::string FullDescription(const RuleInfo &rule);
 
 }  // namespace tavixlist

@@ -63,19 +63,26 @@ std::vector<NameFlaw> NameFlawsOf(std::string_view name) {
                              "can hold this name"});
     }
     // White space at the ends is told above; anything else that no file name
-    // on Windows can hold is told here.
+    // on Windows can hold is told here. The library compares the text of the
+    // path it is given, not a file, so such a name still matches a path that
+    // a host passes in that very form.
     const std::string_view inner = Trimmed(name);
     if (const size_t forbidden = inner.find_first_of(kForbiddenInNames); forbidden < inner.size()) {
         flaws.push_back(Flaw(NameFlawKind::kForbiddenCharacter, Rule::kExeNameCharacter,
                              "the \"ExeName\" value " + quoted + " holds " + QuotedExcerpt(inner.substr(forbidden, 1)) +
-                                 ", which Windows forbids in file names (< > : \" | ? * and control bytes): it "
-                                 "never matches"));
+                                 ", which Windows forbids in file names (< > : \" | ? * and control bytes): no file "
+                                 "has this name, so it matches only a path that a host passes in this form"));
     }
     if (name.back() == '.') {
+        // Windows opens a path that ends in dots (and spaces) as the file
+        // without them, but the library takes the name as the path gives it.
+        const size_t kept = name.find_last_not_of(". ");
+        const std::string_view file = kept == std::string_view::npos ? std::string_view() : name.substr(0, kept + 1);
         flaws.push_back(Flaw(NameFlawKind::kTrailingDot, Rule::kExeNameDot,
                              "the \"ExeName\" value " + quoted +
                                  " ends in a dot, which Windows drops from file names: no file has this name, so it "
-                                 "never matches"));
+                                 "matches only a path that a host passes with the dot" +
+                                 (file.empty() ? std::string() : ", not the file's own name " + QuotedExcerpt(file))));
     }
     return flaws;
 }
