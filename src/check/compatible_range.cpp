@@ -9,15 +9,17 @@ namespace tavix {
 // DecideCompatibility answers incompatible exactly when CompareVersionToText
 // puts the version below "MinVersion" or above "MaxVersion", and that compares
 // with ParseVersionText of the bound: the edges are those values.
-CompatibleRange CompatibleRangeOf(const char *lowest, const char *highest) noexcept {
+CompatibleRange CompatibleRangeOf(std::optional<uint64_t> lowest, std::optional<uint64_t> highest) noexcept {
     CompatibleRange range;
-    if (lowest != nullptr) range.lowest = ParseVersionText(lowest);
-    if (highest != nullptr) {
-        const uint64_t bound = ParseVersionText(highest);
-        if (bound < range.highest) range.highest = bound;
-    }
+    if (lowest) range.lowest = *lowest;
+    if (highest && *highest < range.highest) range.highest = *highest;
     range.empty = range.lowest > range.highest;
     return range;
+}
+
+CompatibleRange CompatibleRangeOf(const char *lowest, const char *highest) noexcept {
+    return CompatibleRangeOf(lowest != nullptr ? std::optional(ParseVersionText(lowest)) : std::nullopt,
+                             highest != nullptr ? std::optional(ParseVersionText(highest)) : std::nullopt);
 }
 
 CompatibleRange CompatibleRangeOf(const BlacklistEntry *entry) noexcept {

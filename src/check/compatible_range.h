@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "TavixVersions.h"
 
@@ -33,6 +34,10 @@ struct CompatibleRange {
 // and `highest` ("MaxVersion"), null for a bound it does not have: the bounds
 // read as the check reads them, so a bound without digits reads as 0.
 CompatibleRange CompatibleRangeOf(const char *lowest, const char *highest) noexcept;
+
+// The same range from the values the bounds read as (ParseVersionText), for
+// callers that keep the values rather than NUL-terminated texts.
+CompatibleRange CompatibleRangeOf(std::optional<uint64_t> lowest, std::optional<uint64_t> highest) noexcept;
 
 // The range of a deciding entry; every version for null (not listed).
 CompatibleRange CompatibleRangeOf(const BlacklistEntry *entry) noexcept;

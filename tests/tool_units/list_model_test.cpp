@@ -76,18 +76,19 @@ TEST(ListModel, EachNameHasItsDecidingLine) {
     const ListName *a = model.Find("A.exe");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->line, 1u);
-    EXPECT_EQ(a->shadowed, (std::vector<size_t>{5}));
+    EXPECT_EQ(std::vector<size_t>(a->shadowed.begin(), a->shadowed.end()), (std::vector<size_t>{5}));
     ASSERT_TRUE(a->highest.has_value());
-    EXPECT_EQ(a->highest->value, 1u);
-    EXPECT_EQ(a->range.highest, 1u);
+    EXPECT_EQ(a->highest->value(), 1u);
+    EXPECT_EQ(a->range().highest, 1u);
     EXPECT_FALSE(a->lowest.has_value());
     const ListName *b = model.Find("B.exe");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->line, 4u);
-    EXPECT_EQ(b->shadowed, (std::vector<size_t>{6}));
+    EXPECT_EQ(std::vector<size_t>(b->shadowed.begin(), b->shadowed.end()), (std::vector<size_t>{6}));
     EXPECT_EQ(model.Find("a.exe")->line, 2u);
     EXPECT_EQ(model.Find("C.exe"), nullptr);
-    EXPECT_EQ(model.Line(3).entry, nullptr) << "an odd number of fields is no entry";
+    EXPECT_EQ(EntryOf(model, model.Line(3)), nullptr) << "an odd number of fields is no entry";
+    EXPECT_FALSE(model.Line(3).is_entry);
     EXPECT_EQ(model.LineEnd(), "\r\n");
 }
 

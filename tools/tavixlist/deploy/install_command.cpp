@@ -91,7 +91,7 @@ int RunInstall(const ParsedArguments &arguments) {
     const NativePath target = ListPathIn(folder);
     const std::string target_text = replace_steps::PathText(target);
     PreviousBytes previous;
-    const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.raw, options, error, &previous);
+    const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.Raw(), options, error, &previous);
     if (outcome != ReplaceOutcome::kReplaced && outcome != ReplaceOutcome::kReplacedWithoutBackup) {
         return Trouble("install", error + "; the live list " + target_text + " is unchanged");
     }

@@ -8,8 +8,8 @@ void WriteBoundJson(JsonWriter &json, std::string_view key, const std::optional<
     if (!bound) return;
     const JsonWriter::Scope object = json.Object(key);
     json.StringMember("text", bound->text);
-    json.StringMember("value", PackedHex(bound->value));
-    json.StringMember("dotted", DottedVersion(bound->value));
+    json.StringMember("value", PackedHex(bound->value()));
+    json.StringMember("dotted", DottedVersion(bound->value()));
 }
 
 }  // namespace tavixlist

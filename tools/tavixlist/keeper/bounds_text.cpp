@@ -8,8 +8,9 @@ namespace {
 
 // The bound as read, with its text when that is not how the tool writes it.
 std::string BoundText(const ListBound &bound) {
-    std::string text = DottedVersion(bound.value);
-    if (bound.text != PackedHex(bound.value)) text += " (" + QuotedExcerpt(bound.text) + ")";
+    const uint64_t value = bound.value();
+    std::string text = DottedVersion(value);
+    if (bound.text != PackedHex(value)) text += " (" + QuotedExcerpt(bound.text) + ")";
     return text;
 }
 
@@ -27,7 +28,7 @@ std::string BoundsText(const ListName *name) {
     } else {
         return "no bounds";
     }
-    if (name->range.empty) text += ": no version is compatible";
+    if (name->range().empty) text += ": no version is compatible";
     return text;
 }
 

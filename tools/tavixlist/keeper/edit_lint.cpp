@@ -51,7 +51,7 @@ LintResult LintOfBytes(std::string &bytes) {
         throw std::logic_error("the edited list cannot be read whole: " + failure);
     }
     LintResult lint = LintModel(model);
-    bytes = std::move(model.raw);  // the findings hold excerpts of their own
+    bytes = model.TakeBytes();  // the findings hold excerpts of their own
     return lint;
 }
 

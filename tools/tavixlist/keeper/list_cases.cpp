@@ -43,7 +43,7 @@ private:
 }  // namespace
 
 CaseResult DecideCase(const ListModel &list, const ListCase &one) {
-    ListSteps steps(list.raw, one.name);
+    ListSteps steps(list.Raw(), one.name);
     const tavix::Verdict verdict = tavix::DecideCompatibility(one.version, steps);
     CaseResult result;
     result.compatible = verdict.compatible;

@@ -13,9 +13,7 @@ namespace tavixlist {
 namespace {
 
 // Every version, as the check answers for a name that is not listed.
-const tavix::CompatibleRange kNotListed{};
-
-const tavix::CompatibleRange &RangeOf(const ListName *name) { return name == nullptr ? kNotListed : name->range; }
+tavix::CompatibleRange RangeOf(const ListName *name) { return name == nullptr ? tavix::CompatibleRange{} : name->range(); }
 
 // "1.2.0.0" or "1.2.0.0 to 1.5.0.0".
 std::string SpanText(const VersionSpan &span) {
@@ -31,8 +29,8 @@ void AddDiff(std::string_view name, const ListModel &old_list, const ListModel &
     diff.name = name;
     diff.old_name = old_list.Find(name);
     diff.new_name = new_list.Find(name);
-    const tavix::CompatibleRange &old_range = RangeOf(diff.old_name);
-    const tavix::CompatibleRange &new_range = RangeOf(diff.new_name);
+    const tavix::CompatibleRange old_range = RangeOf(diff.old_name);
+    const tavix::CompatibleRange new_range = RangeOf(diff.new_name);
     diff.now_incompatible = VersionsLeaving(old_range, new_range);
     diff.now_compatible = VersionsLeaving(new_range, old_range);
     if (diff.now_incompatible.empty() && diff.now_compatible.empty()) return;

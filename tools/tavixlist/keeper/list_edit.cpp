@@ -43,7 +43,7 @@ void ApplyBound(std::vector<Pair> &pairs, std::string_view key, const BoundEdit 
 
 std::string EditedLine(const ListModel &list, const ListLine &line, const BoundEdit &lowest, const BoundEdit &highest) {
     const std::string_view text = list.Text(line);
-    const std::vector<PairPlace> places = PairsOf(line);
+    const std::vector<PairPlace> places = PairsOf(list, line);
     std::vector<Pair> pairs;
     for (const PairPlace &place : places) {
         pairs.push_back({text.substr(place.key_begin, place.key.size()),
@@ -77,14 +77,14 @@ void CheckEditedList(const ListModel &list, SetEdit &edit, std::string_view name
         !reads(before ? before->highest : std::nullopt, after->highest, highest)) {
         throw std::logic_error("the edited list does not read as the bounds asked for");
     }
-    edit.bytes = std::move(edited.raw);
+    edit.bytes = edited.TakeBytes();
 }
 
 }  // namespace
 
 SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit &lowest, const BoundEdit &highest) {
     SetEdit edit;
-    const std::string_view raw = list.raw;
+    const std::string_view raw = list.Raw();
     if (const ListName *listed = list.Find(name)) {
         const ListLine &line = list.Line(listed->line);
         edit.line = line.number;
@@ -123,7 +123,7 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
     if (listed == nullptr) return edit;
     edit.lines.push_back(listed->line);
     edit.lines.insert(edit.lines.end(), listed->shadowed.begin(), listed->shadowed.end());
-    const std::string_view raw = list.raw;
+    const std::string_view raw = list.Raw();
     size_t kept_from = 0;
     for (const size_t number : edit.lines) {
         const ListLine &line = list.Line(number);
@@ -134,10 +134,10 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
     ListModel edited;
     std::string failure;
     const bool read = BuildListModel(std::move(edit.bytes), edited, failure);
-    edit.bytes = std::move(edited.raw);  // lent, as for set
     if (!read || edited.Find(name) != nullptr || edited.lines.size() != list.lines.size() - edit.lines.size()) {
         throw std::logic_error("the list without the name's lines does not read as it should");
     }
+    edit.bytes = edited.TakeBytes();  // lent, as for set
     return edit;
 }
 

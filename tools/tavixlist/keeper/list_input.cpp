@@ -45,7 +45,7 @@ bool LoadListOrNew(std::string_view command, const Argument &file, bool create, 
             *status = Trouble(command, "the list " + file.text + " does not exist; --create makes it");
             return false;
         }
-        model = ListModel{};
+        model = ListModel{};  // the model of an empty list
         return true;
     }
     return LoadList(command, file, model, status);

@@ -10,15 +10,21 @@
 namespace tavixlist {
 namespace {
 
-std::string ShowText(const ListModel &model, const std::vector<const ListName *> &names) {
-    std::string text;
+// The names as text, written out a block at a time, so that the report of a
+// large list is never held whole; what is left of the last block stays in
+// `text`.
+void WriteShowText(const ListModel &model, const std::vector<const ListName *> &names, std::string &text) {
+    constexpr size_t kBlock = 64 * 1024;
     for (const ListName *name : names) {
         text += "line " + std::to_string(name->line) + ": " + QuotedExcerpt(name->name) + ": " + BoundsText(name) + "\n";
         for (const size_t shadowed : name->shadowed) {
             text += "  shadows line " + std::to_string(shadowed) + ": " + QuotedExcerpt(model.Text(shadowed)) + "\n";
         }
+        if (text.size() >= kBlock) {
+            WriteOut(text);
+            text.clear();
+        }
     }
-    return text;
 }
 
 std::string ShowJson(const std::string &file, const ListModel &model, const std::vector<const ListName *> &names) {
@@ -37,7 +43,7 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
             json.BoolMember("truncated", Excerpt(text).size() < text.size());
             WriteBoundJson(json, "min", name->lowest);
             WriteBoundJson(json, "max", name->highest);
-            json.BoolMember("never_compatible", name->range.empty);
+            json.BoolMember("never_compatible", name->range().empty);
             const JsonWriter::Scope shadows = json.Array("shadows");
             for (const size_t shadowed : name->shadowed) json.Number(shadowed);
         }
@@ -64,7 +70,12 @@ int RunShow(const ParsedArguments &arguments) {
     if (arguments.positional.size() == 2 && names.empty()) {
         if (!json) WriteOut(QuotedExcerpt(arguments.positional[1].text) + ": not listed\n");
     }
-    std::string text = json ? ShowJson(file.text, model, names) : ShowText(model, names);
+    std::string text;
+    if (json) {
+        text = ShowJson(file.text, model, names);
+    } else {
+        WriteShowText(model, names, text);
+    }
     if (!json && arguments.positional.size() == 1) {
         text += file.text + ": " + std::to_string(model.names.size()) + (model.names.size() == 1 ? " name" : " names") +
                 " in " + std::to_string(model.lines.size()) + (model.lines.size() == 1 ? " line\n" : " lines\n");

@@ -25,7 +25,9 @@ void LineRules::Check(const ListLine &line, Findings &findings) {
 void LineRules::CheckLine(const ListLine &line, std::string_view text, LineReport &report) {
     CheckNul(line.cut_by_nul, report);
     if (text.empty()) return;  // an empty line is skipped, as it should be
-    const BlacklistEntry *entry = line.entry.get();
+    // The entry is parsed for this line alone: the model keeps none.
+    const tavix::OwnedEntry owned = EntryOf(list_, line);
+    const BlacklistEntry *entry = owned.get();
     // The library still finds a line of bare CRs by its "ExeName", and the
     // model has it decide for that name, but no other rule applies to it.
     if (CheckCarriageReturns(text, entry, report)) return;

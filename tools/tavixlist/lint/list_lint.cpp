@@ -58,11 +58,11 @@ bool IsBlank(unsigned char byte) { return byte == ' ' || byte == '\t' || byte ==
 // A 0x1A that is the file's last byte changes nothing; one with anything
 // behind it hides that from the library. False when nothing lies behind it.
 bool CheckEndMark(const ListModel &list, std::string_view line_text, Findings &findings) {
-    const size_t bytes = list.raw.size() - list.contents_end - 1;
+    const size_t bytes = list.Raw().size() - list.contents_end - 1;
     if (bytes == 0) return false;
     size_t lines_with_text = 0;
     for (const UnreadLine &line : list.unread) {
-        const std::string_view text = std::string_view(list.raw).substr(line.begin, line.end - line.begin);
+        const std::string_view text = list.Raw().substr(line.begin, line.end - line.begin);
         if (std::any_of(text.begin(), text.end(), [](char c) {
                 return c != '\n' && !IsBlank(static_cast<unsigned char>(c));
             })) {
@@ -100,13 +100,13 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
 
 LintResult LintModel(const ListModel &list, const LintOptions &options) {
     LintResult result;
-    const uint64_t size = list.raw.size();
+    const uint64_t size = list.Raw().size();
     if (size >= kListSizeLimit) {
         result.findings.push_back(TooLarge(size));
         result.errors = 1;
         return result;
     }
-    const std::string_view start = std::string_view(list.raw).substr(0, 4);
+    const std::string_view start = list.Raw().substr(0, 4);
     const bool utf16 = LooksLikeUtf16(start);
     if (utf16) {
         result.findings.push_back(MakeFinding(

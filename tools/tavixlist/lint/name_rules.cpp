@@ -1,5 +1,7 @@
 #include "lint/name_rules.h"
 
+#include <stdexcept>
+
 #include "check/compatible_range.h"
 #include "lint/bound_rules.h"
 #include "model/list_model.h"
@@ -20,8 +22,8 @@ void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry
         // its range differs, the list says a range that never takes effect:
         // an error. A duplicate, whose bounds give the same answers however
         // they are written, changes no answer: a warning.
-        const bool same_answers = tavix::CompatibleRangeOf(&entry).SameAnswers(deciding->range);
-        const bool same_values = BoundsOf(*list_.Line(deciding->line).entry) == BoundsOf(entry);
+        const bool same_answers = tavix::CompatibleRangeOf(&entry).SameAnswers(deciding->range());
+        const bool same_values = BoundsOf(*EntryOf(list_, list_.Line(deciding->line))) == BoundsOf(entry);
         report.Add(same_answers ? Severity::kWarning : Severity::kError, Rule::kShadowed,
                    "shadowed by line " + std::to_string(deciding->line) + ", which has the same \"ExeName\" " +
                        QuotedExcerpt(name) + ": the check never reads this line" +
@@ -31,11 +33,15 @@ void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry
                                        : std::string(", and its bounds differ")));
         return;
     }
-    std::string folded(name);
-    for (char &c : folded) c = LowerAscii(c);
-    const auto [other, new_name] = folded_names_.try_emplace(std::move(folded), number);
-    if (!new_name) {
-        const size_t other_line = other->second;
+    // Every line's name is one of the model's: the table holds their places.
+    if (deciding == nullptr) throw std::logic_error("a line's \"ExeName\" is not in the list model");
+    const auto place = static_cast<uint32_t>(deciding - list_.names.data());
+    const std::optional<uint32_t> other =
+        folded_names_.FindOrAdd(HashBytes(name, LowerAscii), place, [&](uint32_t earlier) {
+            return EqualIgnoringAsciiCase(list_.names[earlier].name, name);
+        });
+    if (other) {
+        const size_t other_line = list_.names[*other].line;
         report.Add(Severity::kWarning, Rule::kNameCase,
                    "the \"ExeName\" " + QuotedExcerpt(name) + " differs from the one of line " +
                        std::to_string(other_line) +

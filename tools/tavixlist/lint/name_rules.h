@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "TavixVersions.h"
 #include "lint/line_report.h"
+#include "model/id_table.h"
 
 namespace tavixlist {
 
@@ -27,8 +27,9 @@ public:
 
 private:
     const ListModel &list_;
-    // The first line for each "ExeName" value in lower case.
-    std::unordered_map<std::string, size_t> folded_names_;
+    // The first name (its place in the model) for each "ExeName" value in
+    // lower case, by the hash of that: a table of places, not of copies.
+    IdTable folded_names_;
 };
 
 }  // namespace tavixlist

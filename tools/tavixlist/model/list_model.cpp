@@ -14,21 +14,47 @@
 namespace tavixlist {
 namespace {
 
-std::optional<ListBound> BoundOf(const BlacklistEntry *entry, const char *key) {
-    const char *text = tavix::FindValue(entry, key);
-    if (text == nullptr) return std::nullopt;
-    return ListBound{text, tavix::ParseVersionText(text)};
-}
-
-// The entry of a line's text; null for a line that is no entry. The grammar
-// gives null for a failed allocation too, told apart here by the count of
-// fields: an even count is an entry.
-tavix::OwnedEntry EntryOf(const char *text, std::string_view view) {
+// The entry of a line's NUL-terminated text; null for a line that is no
+// entry. The grammar gives null for a failed allocation too, told apart here
+// by the count of fields: an even count is an entry.
+tavix::OwnedEntry EntryOfText(const char *text, std::string_view view) {
     tavix::OwnedEntry entry(tavix::ParseEntry(text));
     if (!entry && !view.empty() && std::count(view.begin(), view.end(), tavix::kSeparator) % 2 == 1) {
         throw std::bad_alloc();
     }
     return entry;
+}
+
+// Each pair of an entry with where it stands in its line's text: the fields
+// stand one after the other, each behind one separator.
+template <typename Each>
+void ForEachPair(const BlacklistEntry &entry, Each &&each) {
+    size_t at = 0;
+    for (int i = 0; i < entry.count; ++i) {
+        const size_t key_size = std::strlen(entry.keys[i]);
+        const size_t value_begin = at + key_size + 1;
+        const size_t value_end = value_begin + std::strlen(entry.values[i]);
+        each(i, at, value_begin, value_end);
+        at = value_end + 1;
+    }
+}
+
+// The value of the entry's first pair with `key`, as a view of the line's
+// `text`; nothing when it has none.
+std::optional<std::string_view> ValueIn(const BlacklistEntry &entry, const char *key, std::string_view text) {
+    const char *value = tavix::FindValue(&entry, key);
+    if (value == nullptr) return std::nullopt;
+    std::optional<std::string_view> found;
+    ForEachPair(entry, [&](int i, size_t, size_t value_begin, size_t value_end) {
+        if (entry.values[i] == value) found = text.substr(value_begin, value_end - value_begin);
+    });
+    return found;
+}
+
+std::optional<ListBound> BoundIn(const BlacklistEntry &entry, const char *key, std::string_view text) {
+    const std::optional<std::string_view> value = ValueIn(entry, key, text);
+    if (!value) return std::nullopt;
+    return ListBound{*value};
 }
 
 // Each line of `raw` as the library's reader gives it in the library's text
@@ -88,8 +114,15 @@ bool ReadAllBytes(std::FILE *file, std::string &bytes, std::string &failure) {
 }
 
 const ListName *ListModel::Find(std::string_view name) const {
-    const auto found = index_.find(std::string(name));
-    return found == index_.end() ? nullptr : &names[found->second];
+    const std::optional<uint32_t> found =
+        index_.Find(HashBytes(name), [&](uint32_t place) { return names[place].name == name; });
+    return found ? &names[*found] : nullptr;
+}
+
+std::string ListModel::TakeBytes() {
+    std::string bytes = raw_ ? std::move(*raw_) : std::string();
+    *this = ListModel{};
+    return bytes;
 }
 
 std::string_view ListModel::RawText(const ListLine &line) const {
@@ -97,13 +130,13 @@ std::string_view ListModel::RawText(const ListLine &line) const {
     if (line.has_line_end) {
         --end;
         // The CR of a CR LF belongs to the line end, as the text mode reads it.
-        if (end > line.begin && raw[end - 1] == '\r') --end;
+        if (end > line.begin && Raw()[end - 1] == '\r') --end;
     }
-    return std::string_view(raw).substr(line.begin, end - line.begin);
+    return Raw().substr(line.begin, end - line.begin);
 }
 
 std::string_view ListModel::RawText(const UnreadLine &line) const {
-    std::string_view text = std::string_view(raw).substr(line.begin, line.end - line.begin);
+    std::string_view text = Raw().substr(line.begin, line.end - line.begin);
     if (text.ends_with('\n')) text.remove_suffix(1);
     if (text.ends_with('\r')) text.remove_suffix(1);
     return text;
@@ -112,7 +145,7 @@ std::string_view ListModel::RawText(const UnreadLine &line) const {
 std::string_view ListModel::LineEnd() const {
     for (const ListLine &line : lines) {
         if (!line.has_line_end) continue;
-        const bool after_cr = line.end - line.begin >= 2 && raw[line.end - 2] == '\r';
+        const bool after_cr = line.end - line.begin >= 2 && Raw()[line.end - 2] == '\r';
         return after_cr ? "\r\n" : "\n";
     }
     return "\r\n";
@@ -161,35 +194,57 @@ bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure) {
 
 bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
     model = ListModel{};
-    model.raw = std::move(raw);
+    model.raw_ = std::make_unique<std::string>(std::move(raw));
+    const std::string_view bytes = model.Raw();
+    // Every line but the last ends in a line feed: room for them all at
+    // once, so that the lines are never copied into a vector grown on the way.
+    model.lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    // The shadowed lines, with the place of the name they belong to, until
+    // every line is read.
+    std::vector<std::pair<uint32_t, uint32_t>> shadowed;
     size_t position = 0;
     bool ended_at_mark = false;
-    const bool whole = ReadEachLine(model.raw, ended_at_mark, failure, [&](const tavix::LineFacts &facts,
-                                                                            tavix::ByteView text) {
+    const bool whole = ReadEachLine(bytes, ended_at_mark, failure, [&](const tavix::LineFacts &facts,
+                                                                       tavix::ByteView text) {
         ListLine line;
-        line.number = facts.number;
-        line.begin = position;
-        line.text_size = text.size;
-        line.end = position + facts.raw_length;
+        line.number = static_cast<uint32_t>(facts.number);
+        line.begin = static_cast<uint32_t>(position);
+        line.text_size = static_cast<uint32_t>(text.size);
+        line.end = static_cast<uint32_t>(position + facts.raw_length);
         line.has_line_end = facts.has_line_end;
         line.cut_by_nul = facts.cut_by_nul;
-        line.entry = EntryOf(text.data, std::string_view(text.data, text.size));
+        const tavix::OwnedEntry entry = EntryOfText(text.data, std::string_view(text.data, text.size));
+        line.is_entry = entry != nullptr;
+        // The text as it stands in the model's bytes, for views that outlive the reader's buffer.
+        const std::string_view kept = bytes.substr(position, text.size);
         position = line.end;
+        model.lines.push_back(line);
 
-        const char *name = line.entry ? tavix::FindValue(line.entry.get(), tavix::kExeNameKey) : nullptr;
-        if (name != nullptr) {
-            const auto [place, fresh] = model.index_.try_emplace(name, model.names.size());
-            if (fresh) {
-                model.names.push_back({name, line.number, BoundOf(line.entry.get(), tavix::kMinVersionKey),
-                                       BoundOf(line.entry.get(), tavix::kMaxVersionKey),
-                                       tavix::CompatibleRangeOf(line.entry.get()), {}});
-            } else {
-                model.names[place->second].shadowed.push_back(line.number);
-            }
+        const std::optional<std::string_view> name =
+            entry ? ValueIn(*entry, tavix::kExeNameKey, kept) : std::nullopt;
+        if (!name) return;
+        const auto place = static_cast<uint32_t>(model.names.size());
+        const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
+            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; });
+        if (deciding) {
+            shadowed.emplace_back(*deciding, line.number);
+            return;
         }
-        model.lines.push_back(std::move(line));
+        model.names.push_back({*name, BoundIn(*entry, tavix::kMinVersionKey, kept),
+                               BoundIn(*entry, tavix::kMaxVersionKey, kept), {}, line.number});
     });
     if (!whole) return false;
+    // Each name's shadowed lines, in order, in one block.
+    std::stable_sort(shadowed.begin(), shadowed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    model.shadowed_.reserve(shadowed.size());
+    for (const auto &[place, number] : shadowed) model.shadowed_.push_back(number);
+    for (size_t i = 0; i < shadowed.size();) {
+        size_t j = i;
+        while (j < shadowed.size() && shadowed[j].first == shadowed[i].first) ++j;
+        model.names[shadowed[i].first].shadowed = std::span<const uint32_t>(model.shadowed_).subspan(i, j - i);
+        i = j;
+    }
     // The lines given end where the library stops reading: at the 0x1A, if
     // one ended the list, which stands on the last line when that has no
     // line end, else on a line of its own.
@@ -198,26 +253,25 @@ bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
     if (ended_at_mark) {
         const bool own_line = model.lines.empty() || model.lines.back().has_line_end;
         model.mark_line = own_line ? model.lines.size() + 1 : model.lines.size();
-        model.unread = UnreadLinesBehind(model.raw, position, model.mark_line);
+        model.unread = UnreadLinesBehind(bytes, position, model.mark_line);
     }
     return true;
 }
 
-std::vector<PairPlace> PairsOf(const ListLine &line) {
+tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line) {
+    if (!line.is_entry) return nullptr;
+    // The grammar reads a NUL-terminated text; the text ends before any NUL.
+    const std::string text(list.Text(line));
+    return EntryOfText(text.c_str(), text);
+}
+
+std::vector<PairPlace> PairsOf(const ListModel &list, const ListLine &line) {
     std::vector<PairPlace> pairs;
-    const BlacklistEntry *entry = line.entry.get();
+    const tavix::OwnedEntry entry = EntryOf(list, line);
     if (entry == nullptr) return pairs;
-    // The fields stand one after the other, each behind one separator.
-    size_t at = 0;
-    for (int i = 0; i < entry->count; ++i) {
-        PairPlace pair;
-        pair.key = entry->keys[i];
-        pair.key_begin = at;
-        pair.value_begin = at + pair.key.size() + 1;
-        pair.value_end = pair.value_begin + std::strlen(entry->values[i]);
-        at = pair.value_end + 1;
-        pairs.push_back(std::move(pair));
-    }
+    ForEachPair(*entry, [&](int i, size_t key_begin, size_t value_begin, size_t value_end) {
+        pairs.push_back({entry->keys[i], key_begin, value_begin, value_end});
+    });
     return pairs;
 }
 

@@ -11,28 +11,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/owned.h"
 #include "check/compatible_range.h"
+#include "check/version_text.h"
+#include "model/id_table.h"
 
 namespace tavixlist {
 
 // One line as the library reads it. Its text is a prefix of the file's bytes
 // from `begin`: the text mode drops only the CR of a CR LF, and the text ends
-// at the first NUL byte.
+// at the first NUL byte. Offsets and counts fit 32 bits, as no list read
+// reaches kListSizeLimit; a line holds no entry of its own (EntryOf parses it
+// when it is needed), so that a list of many short lines stays small.
 struct ListLine {
-    size_t number = 0;     // counted from 1; every line feed ends a line
-    size_t begin = 0;      // offset of its first byte in the file
-    size_t text_size = 0;  // the bytes the library reads, up to a NUL byte
-    size_t end = 0;        // behind its line end, or where the library stops reading
+    uint32_t number = 0;     // counted from 1; every line feed ends a line
+    uint32_t begin = 0;      // offset of its first byte in the file
+    uint32_t text_size = 0;  // the bytes the library reads, up to a NUL byte
+    uint32_t end = 0;        // behind its line end, or where the library stops reading
     bool has_line_end = false;
-    bool cut_by_nul = false;   // a NUL byte ended its text before its line end
-    tavix::OwnedEntry entry;   // its pairs by the core's grammar; null for a line that is no entry
+    bool cut_by_nul = false;  // a NUL byte ended its text before its line end
+    bool is_entry = false;    // the core's grammar takes its text for an entry
 };
 
 // A line of the raw bytes behind the 0x1A that ends the list, which the
@@ -43,11 +48,11 @@ struct UnreadLine {
     size_t end = 0;     // behind its line feed, or the end of the file
 };
 
-// A "MinVersion" or "MaxVersion" of a deciding line: its text, and the number
-// the check compares with.
+// A "MinVersion" or "MaxVersion" of a deciding line: its text, in the
+// model's bytes, and the number the check compares with.
 struct ListBound {
-    std::string text;
-    uint64_t value = 0;
+    std::string_view text;
+    uint64_t value() const { return tavix::ScanVersionText(text).value; }
 };
 
 // One key/value pair of a line: where its key starts and its value ends,
@@ -59,18 +64,27 @@ struct PairPlace {
     size_t value_end = 0;
 };
 
+// A name and its deciding line. Its views lie in the bytes of the model that
+// made it, and live as long as that model holds them.
 struct ListName {
-    std::string name;
-    size_t line = 0;  // the deciding line's number
+    std::string_view name;
     std::optional<ListBound> lowest;
     std::optional<ListBound> highest;
-    tavix::CompatibleRange range;   // the versions the check answers compatible for
-    std::vector<size_t> shadowed;  // later lines with the same "ExeName", in order
+    std::span<const uint32_t> shadowed;  // later lines with the same "ExeName", in order
+    uint32_t line = 0;                   // the deciding line's number
+
+    // The versions the check answers compatible for.
+    tavix::CompatibleRange range() const {
+        return tavix::CompatibleRangeOf(lowest ? std::optional(lowest->value()) : std::nullopt,
+                                        highest ? std::optional(highest->value()) : std::nullopt);
+    }
 };
 
+// The model owns the file's bytes in a block of their own, which stays where
+// it is when the model is moved, so that the views of its names stay valid;
+// it is never copied.
 class ListModel {
 public:
-    std::string raw;  // the file's bytes
     std::vector<ListLine> lines;
     std::vector<ListName> names;  // in the order of their deciding lines
     // Where the library stops reading: the offset of the 0x1A that ends the
@@ -80,11 +94,16 @@ public:
     size_t mark_line = 0;              // with ended_at_mark: the line the 0x1A stands on
     std::vector<UnreadLine> unread;    // with ended_at_mark: the lines behind it
 
+    // The file's bytes.
+    std::string_view Raw() const { return raw_ ? std::string_view(*raw_) : std::string_view(); }
+    // The file's bytes, taken back: the model is left the model of an empty list.
+    std::string TakeBytes();
+
     // Null when no line has `name` as its "ExeName".
     const ListName *Find(std::string_view name) const;
     const ListLine &Line(size_t number) const { return lines[number - 1]; }
     // The line's text as the library reads it.
-    std::string_view Text(const ListLine &line) const { return std::string_view(raw).substr(line.begin, line.text_size); }
+    std::string_view Text(const ListLine &line) const { return Raw().substr(line.begin, line.text_size); }
     std::string_view Text(size_t number) const { return Text(Line(number)); }
     // The line's bytes without its line end, a NUL byte and what follows it included.
     std::string_view RawText(const ListLine &line) const;
@@ -96,7 +115,9 @@ public:
 
 private:
     friend bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
-    std::unordered_map<std::string, size_t> index_;  // name -> its place in `names`
+    std::unique_ptr<std::string> raw_;
+    std::vector<uint32_t> shadowed_;  // the names' shadowed lines, name by name
+    IdTable index_;                   // each name's place in `names`, by the hash of the name
 };
 
 // The model of a list whose file holds `raw`, read in one pass. False when
@@ -125,8 +146,12 @@ bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure);
 // a read error, with `failure` saying why.
 bool ReadAllBytes(std::FILE *file, std::string &bytes, std::string &failure);
 
+// The entry of one of the model's lines by the core's grammar, parsed anew;
+// null for a line that is no entry. Throws std::bad_alloc when memory runs out.
+tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line);
+
 // The pairs of a line's entry, in the order of the line, with where each
 // stands in its text; empty for a line that is no entry.
-std::vector<PairPlace> PairsOf(const ListLine &line);
+std::vector<PairPlace> PairsOf(const ListModel &list, const ListLine &line);
 
 }  // namespace tavixlist
