@@ -77,10 +77,10 @@ TEST(ListModel, EachNameHasItsDecidingLine) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->line, 1u);
     EXPECT_EQ(std::vector<size_t>(a->shadowed.begin(), a->shadowed.end()), (std::vector<size_t>{5}));
-    ASSERT_TRUE(a->highest.has_value());
-    EXPECT_EQ(a->highest->value(), 1u);
+    ASSERT_TRUE(a->highest().has_value());
+    EXPECT_EQ(a->highest()->value(), 1u);
     EXPECT_EQ(a->range().highest, 1u);
-    EXPECT_FALSE(a->lowest.has_value());
+    EXPECT_FALSE(a->lowest().has_value());
     const ListName *b = model.Find("B.exe");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->line, 4u);

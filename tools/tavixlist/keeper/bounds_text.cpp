@@ -18,13 +18,14 @@ std::string BoundText(const ListBound &bound) {
 
 std::string BoundsText(const ListName *name) {
     if (name == nullptr) return "not listed";
+    const std::optional<ListBound> lowest = name->lowest(), highest = name->highest();
     std::string text;
-    if (name->lowest && name->highest) {
-        text = BoundText(*name->lowest) + " to " + BoundText(*name->highest);
-    } else if (name->lowest) {
-        text = "from " + BoundText(*name->lowest) + " up";
-    } else if (name->highest) {
-        text = "up to " + BoundText(*name->highest);
+    if (lowest && highest) {
+        text = BoundText(*lowest) + " to " + BoundText(*highest);
+    } else if (lowest) {
+        text = "from " + BoundText(*lowest) + " up";
+    } else if (highest) {
+        text = "up to " + BoundText(*highest);
     } else {
         return "no bounds";
     }

@@ -57,8 +57,8 @@ void WriteSideJson(JsonWriter &json, std::string_view key, const ListName *name)
     if (name == nullptr) return;
     const JsonWriter::Scope side = json.Object(key);
     json.NumberMember("line", name->line);
-    WriteBoundJson(json, "min", name->lowest);
-    WriteBoundJson(json, "max", name->highest);
+    WriteBoundJson(json, "min", name->lowest());
+    WriteBoundJson(json, "max", name->highest());
 }
 
 void WriteSpansJson(JsonWriter &json, std::string_view key, const std::vector<VersionSpan> &spans) {

@@ -73,8 +73,8 @@ void CheckEditedList(const ListModel &list, SetEdit &edit, std::string_view name
         return was.has_value() == is.has_value() && (!was || was->text == is->text);
     };
     if (after == nullptr || after->line != edit.line || edited.Text(edit.line) != edit.after ||
-        !reads(before ? before->lowest : std::nullopt, after->lowest, lowest) ||
-        !reads(before ? before->highest : std::nullopt, after->highest, highest)) {
+        !reads(before ? before->lowest() : std::nullopt, after->lowest(), lowest) ||
+        !reads(before ? before->highest() : std::nullopt, after->highest(), highest)) {
         throw std::logic_error("the edited list does not read as the bounds asked for");
     }
     edit.bytes = edited.TakeBytes();

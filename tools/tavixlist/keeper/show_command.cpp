@@ -41,8 +41,8 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
             json.StringMember("text", Excerpt(text));
             json.NumberMember("length", text.size());
             json.BoolMember("truncated", Excerpt(text).size() < text.size());
-            WriteBoundJson(json, "min", name->lowest);
-            WriteBoundJson(json, "max", name->highest);
+            WriteBoundJson(json, "min", name->lowest());
+            WriteBoundJson(json, "max", name->highest());
             json.BoolMember("never_compatible", name->range().empty);
             const JsonWriter::Scope shadows = json.Array("shadows");
             for (const size_t shadowed : name->shadowed) json.Number(shadowed);

@@ -37,9 +37,10 @@ void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry
     if (deciding == nullptr) throw std::logic_error("a line's \"ExeName\" is not in the list model");
     const auto place = static_cast<uint32_t>(deciding - list_.names.data());
     const std::optional<uint32_t> other =
-        folded_names_.FindOrAdd(HashBytes(name, LowerAscii), place, [&](uint32_t earlier) {
-            return EqualIgnoringAsciiCase(list_.names[earlier].name, name);
-        });
+        folded_names_.FindOrAdd(
+            HashBytes(name, LowerAscii), place,
+            [&](uint32_t earlier) { return EqualIgnoringAsciiCase(list_.names[earlier].name, name); },
+            [&](uint32_t earlier) { return HashBytes(list_.names[earlier].name, LowerAscii); });
     if (other) {
         const size_t other_line = list_.names[*other].line;
         report.Add(Severity::kWarning, Rule::kNameCase,

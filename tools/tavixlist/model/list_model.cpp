@@ -51,10 +51,9 @@ std::optional<std::string_view> ValueIn(const BlacklistEntry &entry, const char 
     return found;
 }
 
-std::optional<ListBound> BoundIn(const BlacklistEntry &entry, const char *key, std::string_view text) {
-    const std::optional<std::string_view> value = ValueIn(entry, key, text);
-    if (!value) return std::nullopt;
-    return ListBound{*value};
+// A bound's text for a ListName: a view without data when there is none.
+std::string_view BoundIn(const BlacklistEntry &entry, const char *key, std::string_view text) {
+    return ValueIn(entry, key, text).value_or(std::string_view());
 }
 
 // Each line of `raw` as the library's reader gives it in the library's text
@@ -225,7 +224,8 @@ bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
         if (!name) return;
         const auto place = static_cast<uint32_t>(model.names.size());
         const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
-            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; });
+            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; },
+            [&](uint32_t other) { return HashBytes(model.names[other].name); });
         if (deciding) {
             shadowed.emplace_back(*deciding, line.number);
             return;

@@ -68,15 +68,26 @@ struct PairPlace {
 // made it, and live as long as that model holds them.
 struct ListName {
     std::string_view name;
-    std::optional<ListBound> lowest;
-    std::optional<ListBound> highest;
+    // The texts of its "MinVersion" and "MaxVersion"; a view without data
+    // for a bound the line does not have (a value in the bytes always has data).
+    std::string_view lowest_text;
+    std::string_view highest_text;
     std::span<const uint32_t> shadowed;  // later lines with the same "ExeName", in order
     uint32_t line = 0;                   // the deciding line's number
 
+    std::optional<ListBound> lowest() const { return BoundOf(lowest_text); }
+    std::optional<ListBound> highest() const { return BoundOf(highest_text); }
     // The versions the check answers compatible for.
     tavix::CompatibleRange range() const {
-        return tavix::CompatibleRangeOf(lowest ? std::optional(lowest->value()) : std::nullopt,
-                                        highest ? std::optional(highest->value()) : std::nullopt);
+        const std::optional<ListBound> min = lowest(), max = highest();
+        return tavix::CompatibleRangeOf(min ? std::optional(min->value()) : std::nullopt,
+                                        max ? std::optional(max->value()) : std::nullopt);
+    }
+
+private:
+    static std::optional<ListBound> BoundOf(std::string_view text) {
+        if (text.data() == nullptr) return std::nullopt;
+        return ListBound{text};
     }
 };
 
