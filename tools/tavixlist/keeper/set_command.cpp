@@ -72,6 +72,9 @@ int RunSet(const ParsedArguments &arguments) {
         if (const ListName *listed = list.Find(name)) {
             lines.insert(lines.end(), listed->shadowed.begin(), listed->shadowed.end());
         }
+        // The list as it was is read no more: its model goes before the
+        // new bytes are read, so that a large list is not held twice.
+        list = ListModel{};
         const std::string added = ErrorsAdded(lint, LintOfBytes(edit.bytes), lines);
         if (!added.empty()) {
             return Trouble("set", "refused: lint would find errors in what set writes, so install would refuse the "
