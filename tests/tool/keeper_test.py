@@ -914,6 +914,29 @@ def run_large(tool, args, results, work):
     results.check("large: set and remove leave the list's bytes", os.path.getsize(large) == size + 2,
                   str(os.path.getsize(large)))
 
+    # A dense list: 16 MiB of short lines, each a name of its own, so that
+    # what the model keeps for each line and each name shows against the
+    # list's bytes. Measured under the sanitizers, show and lint need about
+    # 80 MiB and set 85 MiB; a model with copies of each line's entry and
+    # name needed some 230 MiB for show in the release build.
+    dense_size = 16 * MIB
+    dense = os.path.join(work, "dense.list")
+    with open(dense, "wb") as file:
+        number = 0
+        while file.tell() < dense_size:
+            file.write(b"".join(b"ExeName;App%07d.exe;MaxVersion;0001000200000000\n" % (number + i)
+                                for i in range(1000)))
+            number += 1000
+    dense_size = os.path.getsize(dense)
+    for arguments, times in [(["show", dense], 4), (["lint", dense], 4),
+                             (["set", dense, "App0000005.exe", "--max", "1.0.0.0"], 6)]:
+        rc, err, peak = peak_run(tool, arguments)
+        name = " ".join(os.path.basename(a) for a in arguments)
+        results.check(f"large: {name}: done", rc == 0, f"exit status {rc}: {err}")
+        results.check(f"large: {name}: memory within a small multiple of a dense list",
+                      peak < times * dense_size + 64 * MIB,
+                      f"peak {peak >> 20} MiB for a list of {dense_size >> 20} MiB")
+
 
 # ---------------------------------------------------------------------------
 # usage
