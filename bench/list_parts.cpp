@@ -87,10 +87,8 @@ size_t ReadByFgetc(const std::wstring &list) {
 // them, with memcpy in place of fread.
 size_t SearchInMemory(const std::string &bytes) {
     MemorySource source{&bytes, 0};
-    BlacklistEntry *found = nullptr;
-    const auto result = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName, &found);
-    const tavix::OwnedEntry entry(found);
-    return result == tavix::SearchResult::kNotFound && !entry ? source.at : 0;
+    const tavix::ListSearch search = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName);
+    return search.result == tavix::SearchResult::kNotFound && !search.entry ? source.at : 0;
 }
 
 // The library's own reading: CreateFileW, ReadFile in 64 KiB blocks into one
@@ -109,12 +107,11 @@ size_t ReadRaw(const std::wstring &list) {
 // the reader on the raw bytes included, with memcpy in place of ReadFile.
 size_t SearchRawInMemory(const std::string &raw) {
     MemorySource source{&raw, 0};
-    const bool wide = tavix::ProcessorHasAvx2();
-    BlacklistEntry *found = nullptr;
-    const auto result = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName, &found,
-                                          tavix::kMaxLineLength, nullptr, nullptr, wide, tavix::LineEnds::kTextMode);
-    const tavix::OwnedEntry entry(found);
-    return result == tavix::SearchResult::kNotFound && !entry ? source.at : 0;
+    tavix::SearchOptions options;
+    options.width = tavix::ProcessorHasAvx2() ? tavix::ScanWidth::k32Bytes : tavix::ScanWidth::k16Bytes;
+    options.ends = tavix::LineEnds::kTextMode;
+    const tavix::ListSearch search = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName, options);
+    return search.result == tavix::SearchResult::kNotFound && !search.entry ? source.at : 0;
 }
 
 // Line ends found with the C runtime's memchr, one line at a time.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "base/owned.h"
 #include "list/list_search.h"
+#include "list/scan_width.h"
 #include "list/wide_scan.h"
 #include "list_text.h"
 #include "memory_source.h"
@@ -21,19 +21,19 @@
 
 namespace {
 
-enum class Width { k16Bytes, k32Bytes };
+using tavix::ScanWidth;
 const char *const kWidthNames[] = {"16 bytes (SSE2)", "32 bytes (AVX2)"};
+const char *NameOf(ScanWidth width) { return kWidthNames[width == ScanWidth::k32Bytes ? 1 : 0]; }
 
 // One search of the whole list for "ExeName" = `value`, which no line has:
 // true when it read every byte and found nothing, as it must.
-bool SearchOnce(const std::string &raw, const char *value, Width width) {
+bool SearchOnce(const std::string &raw, const char *value, ScanWidth width) {
     MemorySource source{&raw, 0};
-    BlacklistEntry *found = nullptr;
-    const tavix::SearchResult result =
-        tavix::SearchList(&source, ReadFromMemory, "ExeName", value, &found, tavix::kMaxLineLength, nullptr, nullptr,
-                          width == Width::k32Bytes, tavix::LineEnds::kTextMode);
-    const tavix::OwnedEntry entry(found);
-    return result == tavix::SearchResult::kNotFound && !entry && source.at == raw.size();
+    tavix::SearchOptions options;
+    options.width = width;
+    options.ends = tavix::LineEnds::kTextMode;
+    const tavix::ListSearch search = tavix::SearchList(&source, ReadFromMemory, "ExeName", value, options);
+    return search.result == tavix::SearchResult::kNotFound && !search.entry && source.at == raw.size();
 }
 
 struct Case {
@@ -46,41 +46,35 @@ struct Case {
 // search gave the wrong result.
 bool MeasureCase(const Case &c, bool avx2, double seconds) {
     const std::string raw = ListText(c.lines, LineEnd::kCrLf);
-    const int widths = avx2 ? 2 : 1;
+    std::vector<ScanWidth> widths = {ScanWidth::k16Bytes};
+    if (avx2) widths.push_back(ScanWidth::k32Bytes);
     std::vector<int64_t> samples[2];
-    const auto time_once = [&](Width width) {
+    const auto time_once = [&](size_t w) {
         const int64_t start = Ticks();
-        const bool right = SearchOnce(raw, c.value, width);
-        samples[static_cast<int>(width)].push_back(Ticks() - start);
-        if (!right)
-            std::fprintf(stderr, "scan_widths: the %s search gave the wrong result\n",
-                         kWidthNames[static_cast<int>(width)]);
+        const bool right = SearchOnce(raw, c.value, widths[w]);
+        samples[w].push_back(Ticks() - start);
+        if (!right) std::fprintf(stderr, "scan_widths: the %s search gave the wrong result\n", NameOf(widths[w]));
         return right;
     };
     // Warm the code and the memory, then as many rounds as the time allows.
-    int64_t round = 0;
-    for (int w = 0; w < widths; ++w) {
-        const int64_t start = Ticks();
-        if (!time_once(static_cast<Width>(w))) return false;
-        round += Ticks() - start;
-    }
-    const double per_round = static_cast<double>(round) / TickRate();
+    const int64_t start = Ticks();
+    for (size_t w = 0; w < widths.size(); ++w)
+        if (!time_once(w)) return false;
+    const double per_round = static_cast<double>(Ticks() - start) / TickRate();
     const size_t rounds =
         static_cast<size_t>(std::clamp(per_round > 0.0 ? seconds / per_round : 1e9, 21.0, 2001.0)) | 1;
     for (auto &kept : samples) kept.clear();
     for (size_t i = 0; i < rounds; ++i) {
         // Each width first in every other round, so that neither always runs
         // on the caches the other left.
-        for (int k = 0; k < widths; ++k) {
-            const int w = widths == 2 && i % 2 == 1 ? 1 - k : k;
-            if (!time_once(static_cast<Width>(w))) return false;
-        }
+        for (size_t k = 0; k < widths.size(); ++k)
+            if (!time_once(i % 2 == 1 ? widths.size() - 1 - k : k)) return false;
     }
     std::printf("\n%s: %zu lines, %zu bytes, value \"%s\", %zu rounds\n", c.what, c.lines, raw.size(), c.value, rounds);
     double median[2] = {};
-    for (int w = 0; w < widths; ++w) {
+    for (size_t w = 0; w < widths.size(); ++w) {
         median[w] = MedianSeconds(samples[w]);
-        std::printf("  %-18s %9.3f ms\n", kWidthNames[w], median[w] * 1e3);
+        std::printf("  %-18s %9.3f ms\n", NameOf(widths[w]), median[w] * 1e3);
     }
     if (avx2) std::printf("  16 / 32 bytes     %9.2f x   (goal: at most 1.5)\n", median[0] / median[1]);
     std::fflush(stdout);

@@ -18,22 +18,14 @@ public:
     ApplicationSteps(const wchar_t *path, HMODULE library, LineNumbers numbers = LineNumbers::kCounted) noexcept
         : path_(path), library_(library), numbers_(numbers) {}
 
-    uint64_t ReadVersion() override;
     OwnedString FormName() override;
-    NameSearch SearchByName(const char *name) override;
-
-    // Why the search gave no answer from the list, once it ran.
-    ListProblem problem() const noexcept { return problem_; }
-    int open_error() const noexcept { return open_error_; }
-    ReadFailure read_failure() const noexcept { return read_failure_; }
+    ListSearch SearchByName(const char *name) override;
+    uint64_t ReadVersion() override;
 
 private:
     const wchar_t *path_;
     HMODULE library_;
     LineNumbers numbers_;
-    ListProblem problem_ = ListProblem::kNone;
-    int open_error_ = 0;
-    ReadFailure read_failure_ = ReadFailure::kNone;
 };
 
 }  // namespace tavix

@@ -8,11 +8,7 @@ namespace tavix {
 
 Verdict DecideCompatibility(uint64_t version, CheckSteps &steps) {
     Verdict verdict;
-    verdict.version = version == TAVIXVERSIONS_FILE_VERSION_NUMBER ? steps.ReadVersion() : version;
-    if (verdict.version == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
-        verdict.reason = Reason::kNoVersion;
-        return verdict;
-    }
+    verdict.version = version;
     verdict.name = steps.FormName();
     if (!verdict.name) {
         verdict.reason = Reason::kNoName;
@@ -30,6 +26,18 @@ Verdict DecideCompatibility(uint64_t version, CheckSteps &steps) {
     const BlacklistEntry *entry = verdict.search.entry.get();
     verdict.lowest = FindValue(entry, kMinVersionKey);
     verdict.highest = FindValue(entry, kMaxVersionKey);
+    if (verdict.lowest == nullptr && verdict.highest == nullptr) {
+        verdict.reason = Reason::kNoBounds;
+        return verdict;
+    }
+    // Only a bound needs the version.
+    if (verdict.version == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
+        verdict.version = steps.ReadVersion();
+        if (verdict.version == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
+            verdict.reason = Reason::kNoVersion;
+            return verdict;
+        }
+    }
     if (verdict.lowest != nullptr && CompareVersionToText(verdict.version, verdict.lowest) < 0) {
         verdict.compatible = false;
         verdict.reason = Reason::kBelowMin;
@@ -37,8 +45,7 @@ Verdict DecideCompatibility(uint64_t version, CheckSteps &steps) {
         verdict.compatible = false;
         verdict.reason = Reason::kAboveMax;
     } else {
-        verdict.reason = verdict.lowest == nullptr && verdict.highest == nullptr ? Reason::kNoBounds
-                                                                                 : Reason::kInsideRange;
+        verdict.reason = Reason::kInsideRange;
     }
     return verdict;
 }

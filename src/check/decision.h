@@ -11,21 +11,14 @@
 namespace tavix {
 
 enum class Reason {
-    kNoVersion,    // the version was to be read from the file and none could be
     kNoName,       // no file name could be formed
     kNoList,       // the list cannot be located, opened or read whole
     kNotListed,    // no line has the name as its "ExeName"
+    kNoVersion,    // a bound needed the version, which was to be read from the file, and none could be
     kBelowMin,     // below "MinVersion"
     kAboveMax,     // above "MaxVersion"
     kInsideRange,  // listed, with a bound, and inside it
     kNoBounds,     // listed without "MinVersion" and "MaxVersion"
-};
-
-// The first line of the list whose "ExeName" is the application's name.
-struct NameSearch {
-    SearchResult result = SearchResult::kFailed;
-    OwnedEntry entry;  // for kFound
-    size_t line_number = 0;
 };
 
 // What the decision asks on its way, in its order. The library answers from
@@ -33,13 +26,13 @@ struct NameSearch {
 // and a list it was given).
 class CheckSteps {
 public:
-    // The application's packed file version, asked only when none was given;
-    // all ones when it has none.
-    virtual uint64_t ReadVersion() = 0;
     // The application's file name in UTF-8, or null when it has none.
     virtual OwnedString FormName() = 0;
     // The list searched for the first line whose "ExeName" is `name`.
-    virtual NameSearch SearchByName(const char *name) = 0;
+    virtual ListSearch SearchByName(const char *name) = 0;
+    // The application's packed file version, asked only when none was given
+    // and the deciding line has a bound; all ones when it has none.
+    virtual uint64_t ReadVersion() = 0;
 
 protected:
     ~CheckSteps() = default;
@@ -47,10 +40,10 @@ protected:
 
 struct Verdict {
     bool compatible = true;
-    Reason reason = Reason::kNoVersion;
-    uint64_t version = 0;         // the version judged; all ones when none could be read
+    Reason reason = Reason::kNoName;
+    uint64_t version = 0;         // the version judged; all ones when none was given and none was read
     OwnedString name;             // once formed
-    NameSearch search;            // once the list was searched
+    ListSearch search;            // once the list was searched
     const char *lowest = nullptr;   // "MinVersion" of the deciding line, when it has one
     const char *highest = nullptr;  // "MaxVersion" of the deciding line, when it has one
 };
@@ -59,7 +52,10 @@ struct Verdict {
 // `steps`). Every failure on the way answers compatible; only a version below
 // "MinVersion" or above "MaxVersion" of the application's first line is
 // incompatible, and "MaxVersion" is looked at only when "MinVersion" did not
-// exclude the version.
+// exclude the version. The list is searched before the version is read, and
+// the version is read only when the deciding line has a bound: most programs
+// asked about are not listed, and their files are then never opened. Since
+// every failed step answers compatible, the order changes no answer.
 Verdict DecideCompatibility(uint64_t version, CheckSteps &steps);
 
 }  // namespace tavix

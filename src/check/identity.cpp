@@ -6,11 +6,15 @@
 #include <cwchar>
 
 #include "base/path_room.h"
+#include "check/version_functions.h"
 
 namespace tavix {
 namespace {
 
 constexpr uint64_t kNoVersion = TAVIXVERSIONS_FILE_VERSION_NUMBER;
+// Room for the start of a version block: far more than the root's header,
+// key and fixed file information need.
+constexpr size_t kVersionBlockRoom = 4096;
 
 // The calling process's executable in `path`, which has kPathRoom characters.
 // False when the platform gives no path or cuts it short (the result then
@@ -35,19 +39,25 @@ OwnedString Utf8Copy(const wchar_t *name) {
 }  // namespace
 
 bool ReadVersionResource(const wchar_t *path, uint64_t *version) {
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
-    if (size == 0) return false;
-    const OwnedBlock<void> block(std::malloc(size));
+    const VersionFunctions functions;
+    if (!functions.ok()) return false;
+    // The fixed file information stands at the very start of the version
+    // block, behind the root's header and key; the platform copies as much
+    // of a larger block as fits. So one reading into a block of a fixed size
+    // gives the version without asking the block's size first, which would
+    // open and map the file a second time.
+    const OwnedBlock<unsigned char> block(static_cast<unsigned char *>(std::malloc(kVersionBlockRoom)));
     if (!block) return false;
-
     void *value = nullptr;
     UINT value_length = 0;
-    if (!GetFileVersionInfoW(path, 0, size, block.get()) ||
-        !VerQueryValueW(block.get(), L"\\", &value, &value_length) || value == nullptr ||
+    if (!functions.get_info(path, 0, kVersionBlockRoom, block.get()) ||
+        !functions.query_value(block.get(), L"\\", &value, &value_length) || value == nullptr ||
         value_length < sizeof(VS_FIXEDFILEINFO)) {
         return false;
     }
+    // Only what lies within the block is read.
+    const auto *at = static_cast<const unsigned char *>(value);
+    if (at < block.get() || at > block.get() + kVersionBlockRoom - sizeof(VS_FIXEDFILEINFO)) return false;
     const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
     *version = static_cast<uint64_t>(fixed->dwFileVersionMS) << 32 | fixed->dwFileVersionLS;
     return true;

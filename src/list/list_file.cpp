@@ -23,8 +23,8 @@ DWORD OpenListFile(const wchar_t *path, OwnedHandle *file) {
     const ULONGLONG start = GetTickCount64();
     DWORD pause = 1;
     for (int attempt = 1;; ++attempt) {
-        const HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
         *file = OwnedHandle(opened);
         if (*file) return 0;
@@ -49,9 +49,10 @@ size_t ReadListFile(void *source, char *into, size_t capacity, bool *failed) {
     return got;
 }
 
-bool ProcessorScansWide() {
+ScanWidth ProcessorScanWidth() {
     // Systems older than the feature's name answer false: sixteen bytes at a time.
-    return IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0;
+    return IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0 ? ScanWidth::k32Bytes
+                                                                          : ScanWidth::k16Bytes;
 }
 
 int ErrorNumberOf(DWORD error) {
@@ -100,21 +101,18 @@ ListSearch SearchListBeside(HMODULE module, const char *key, const char *value, 
     OwnedHandle file;
     if (const DWORD failure = OpenListFile(list_path, &file); failure != 0) {
         search.problem = ListProblem::kCannotOpen;
-        search.error = ErrorNumberOf(failure);
+        search.open_error = ErrorNumberOf(failure);
         return search;
     }
-    const bool wide = ProcessorScansWide();
     // The raw bytes, read as text mode reads them by the reader itself: the
     // CR LF pairs of the lines passed over are never moved (only the lines the
     // search looks at lose the CR before their LF), and the scan for the value
     // looks for the list's end in the same pass.
-    BlacklistEntry *found = nullptr;
-    search.result = SearchList(file.get(), ReadListFile, key, value, &found, kMaxLineLength,
-                               numbers == LineNumbers::kCounted ? &search.line_number : nullptr,
-                               &search.read_failure, wide, LineEnds::kTextMode);
-    search.entry.reset(found);
-    if (search.result == SearchResult::kFailed) search.problem = ListProblem::kCannotRead;
-    return search;
+    SearchOptions options;
+    options.count_lines = numbers == LineNumbers::kCounted;
+    options.width = ProcessorScanWidth();
+    options.ends = LineEnds::kTextMode;
+    return SearchList(file.get(), ReadListFile, key, value, options);
 }
 
 }  // namespace tavix

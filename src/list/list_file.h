@@ -20,48 +20,34 @@ namespace tavix {
 // drive), or when the list's name does not fit behind the folder.
 bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]);
 
-// Opens the list at `path` for reading, sharing it with readers and with
-// whoever renames or deletes it, never with a writer. A sharing or lock
-// violation is waited out for about 100 ms (the list may be in the middle of
-// being replaced); no other failure is retried. 0 and an open handle, or the
-// platform's error.
+// Opens the list at `path` for reading, sharing it with readers, writers and
+// whoever renames or deletes it: an editor or a sync agent that keeps the list
+// open for writing must not turn every answer into "no list". (A writer that
+// changes bytes while a search reads them can make it see a half-written
+// line; a list is replaced safely only by renaming a new one over it.) A
+// sharing or lock violation, from a holder that shares no reading, is waited
+// out for about 100 ms (the list may be in the middle of being replaced); no
+// other failure is retried. 0 and an open handle, or the platform's error.
 DWORD OpenListFile(const wchar_t *path, OwnedHandle *file);
 
 // A ReadBlock over an open list's HANDLE: the raw bytes, as they stand.
 size_t ReadListFile(void *source, char *into, size_t capacity, bool *failed);
 
-// Whether the processor has AVX2, as the system tells it: without asking the
-// processor itself, which costs microseconds where the system runs virtualised.
-bool ProcessorScansWide();
+// How wide the processor scans, as the system tells it (AVX2 or not): without
+// asking the processor itself, which costs microseconds where the system runs
+// virtualised.
+ScanWidth ProcessorScanWidth();
 
 // The C runtime's error number for a platform error from OpenListFile.
 int ErrorNumberOf(DWORD error);
-
-// Why a search of the list beside a module gave no answer from the list.
-enum class ListProblem {
-    kNone,
-    kNoPlace,     // the module's path gives no place for a list
-    kCannotOpen,  // the list cannot be opened; `error` holds the C runtime's error number for it
-    kCannotRead,  // it cannot be read whole; `read_failure` says why
-};
-
-// The outcome of a search of the list beside a module.
-struct ListSearch {
-    SearchResult result = SearchResult::kFailed;
-    ListProblem problem = ListProblem::kNone;
-    int error = 0;
-    ReadFailure read_failure = ReadFailure::kNone;
-    OwnedEntry entry;  // the first matching entry, for kFound
-    size_t line_number = 0;
-};
 
 // Whether a search counts the lines it passes over, for the number of the
 // line it finds.
 enum class LineNumbers { kCounted, kNotCounted };
 
 // Searches the list beside the file of `module` for the first line in which
-// `key` has `value`, reading it as text mode does. The file is closed before
-// the return.
+// `key` has `value`, reading it as text mode does, at the processor's width.
+// The file is closed before the return.
 ListSearch SearchListBeside(HMODULE module, const char *key, const char *value,
                             LineNumbers numbers = LineNumbers::kCounted);
 

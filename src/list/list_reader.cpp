@@ -9,11 +9,12 @@
 
 namespace tavix {
 
-ListReader::ListReader(void *source, ReadBlock read, size_t max_line, bool wide, LineEnds ends) noexcept
+ListReader::ListReader(void *source, ReadBlock read, size_t max_line, ScanWidth width, LineEnds ends) noexcept
     : source_(source),
       read_(read),
       max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength),
-      wide_(wide),
+      width_(width),
+      wide_(width == ScanWidth::k32Bytes),
       cr_lf_(ends != LineEnds::kLf),
       to_mark_(ends == LineEnds::kTextMode) {
     buffer_ = static_cast<char *>(std::malloc(kBlockSize));
@@ -40,7 +41,7 @@ size_t ListReader::UnfinishedLength() const noexcept {
 // if any: the source is not read again.
 void ListReader::EndAtMark() noexcept {
     if (!to_mark_ || checked_ >= fill_) return;
-    const size_t end = checked_ + FindEndOfList(buffer_ + checked_, fill_ - checked_, wide_);
+    const size_t end = checked_ + FindEndOfList(buffer_ + checked_, fill_ - checked_, width_);
     if (end < fill_) {
         fill_ = end;
         at_end_ = true;
@@ -165,18 +166,21 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
     // since [begin_, searched) never holds one.
     size_t *const counted_apart = wide_ ? nullptr : passed;
     for (;;) {
+        // Sixteen bytes at a time the list's end is found apart, once for the
+        // bytes of each read, so that the scans for the value that follow,
+        // one for each line that holds its bytes, never cover them again.
+        if (to_mark_ && !wide_) EndAtMark();
         const size_t left = fill_ - searched;
         size_t feeds = 0;
         size_t *const feeds_wanted = passed != nullptr ? &feeds : nullptr;
         size_t found = 0;
-        if (to_mark_) {
-            // The scan for the value stops at the list's end too: [searched,
-            // fill_) holds every byte not yet checked for it.
+        if (to_mark_ && wide_) {
+            // Thirty-two bytes at a time the scan for the value stops at the
+            // list's end too: [searched, fill_) holds every byte not yet
+            // checked for it.
             size_t end = left;
-            found = searched + (wide_ ? FindBytesBeforeWide(buffer_ + searched, left, wanted.data, wanted.size,
-                                                            kEndOfListMark, &end, feeds_wanted)
-                                      : FindBytesBefore(buffer_ + searched, left, wanted.data, wanted.size,
-                                                        kEndOfListMark, &end));
+            found = searched + FindBytesBeforeWide(buffer_ + searched, left, wanted.data, wanted.size,
+                                                   kEndOfListMark, &end, feeds_wanted);
             if (found == fill_ && end < left) {
                 fill_ = searched + end;
                 at_end_ = true;

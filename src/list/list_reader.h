@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "list/line_match.h"
+#include "list/scan_width.h"
 
 namespace tavix {
 
@@ -42,9 +43,8 @@ enum class ReadFailure { kNone, kReadError, kLineTooLong, kNoMemory };
 // stays free for the terminator of a last line without a line feed.
 class ListReader {
 public:
-    // `wide`: the processor has AVX2 (ProcessorHasAvx2, or as the platform says).
-    ListReader(void *source, ReadBlock read, size_t max_line = kMaxLineLength, bool wide = false,
-               LineEnds ends = LineEnds::kLf) noexcept;
+    ListReader(void *source, ReadBlock read, size_t max_line = kMaxLineLength,
+               ScanWidth width = ScanWidth::k16Bytes, LineEnds ends = LineEnds::kLf) noexcept;
     ~ListReader();
     ListReader(const ListReader &) = delete;
     ListReader &operator=(const ListReader &) = delete;
@@ -83,7 +83,8 @@ private:
     void *source_;
     ReadBlock read_;
     size_t max_line_;
-    bool wide_;  // the processor scans thirty-two bytes at a time
+    ScanWidth width_;
+    bool wide_;  // width_ is ScanWidth::k32Bytes
     bool cr_lf_;  // a CR before an LF is no part of the line
     bool to_mark_;  // the list ends at its first kEndOfListMark
     char *buffer_ = nullptr;

@@ -6,13 +6,16 @@
 
 namespace tavix {
 
-SearchResult SearchList(void *source, ReadBlock read, const char *key, const char *value, BlacklistEntry **out,
-                        size_t max_line, size_t *line_number, ReadFailure *failure, bool wide, LineEnds ends) {
-    const auto failed = [failure](ReadFailure why) {
-        if (failure != nullptr) *failure = why;
-        return SearchResult::kFailed;
+ListSearch SearchList(void *source, ReadBlock read, const char *key, const char *value,
+                      const SearchOptions &options) {
+    ListSearch search;
+    const auto failed = [&search](ReadFailure why) {
+        search.result = SearchResult::kFailed;
+        search.problem = ListProblem::kCannotRead;
+        search.read_failure = why;
+        return std::move(search);
     };
-    ListReader reader(source, read, max_line, wide, ends);
+    ListReader reader(source, read, options.max_line, options.width, options.ends);
     if (!reader.ok()) return failed(ReadFailure::kNoMemory);
     const ByteView wanted_key{key, std::strlen(key)};
     const ByteView wanted_value{value, std::strlen(value)};
@@ -23,17 +26,20 @@ SearchResult SearchList(void *source, ReadBlock read, const char *key, const cha
     for (;;) {
         ByteView line{};
         size_t passed = 0;
-        const LineStatus status = reader.ReadLineHolding(wanted_value, &line, line_number != nullptr ? &passed : nullptr);
-        if (status == LineStatus::kEnd) return SearchResult::kNotFound;
+        const LineStatus status = reader.ReadLineHolding(wanted_value, &line, options.count_lines ? &passed : nullptr);
+        if (status == LineStatus::kEnd) {
+            search.result = SearchResult::kNotFound;
+            return search;
+        }
         if (status == LineStatus::kFailed) return failed(reader.failure());
         number += passed + 1;
         // Only the line that matches is made into a record.
         if (!LineMatches(line, wanted_key, wanted_value)) continue;
-        BlacklistEntry *entry = ParseEntry(line.data);
-        if (entry == nullptr) return failed(ReadFailure::kNoMemory);
-        *out = entry;
-        if (line_number != nullptr) *line_number = number;
-        return SearchResult::kFound;
+        search.entry.reset(ParseEntry(line.data));
+        if (!search.entry) return failed(ReadFailure::kNoMemory);
+        search.result = SearchResult::kFound;
+        if (options.count_lines) search.line_number = number;
+        return search;
     }
 }
 

@@ -64,8 +64,8 @@ size_t MoveToNextSpecial(char *bytes, size_t size, size_t *read, size_t *written
 
 }  // namespace
 
-size_t FindEndOfList(const char *bytes, size_t size, bool wide) noexcept {
-    return wide ? FindEitherWide(bytes, size, kEndOfListMark, kEndOfListMark) : FindByte(bytes, size, kEndOfListMark);
+size_t FindEndOfList(const char *bytes, size_t size, ScanWidth width) noexcept {
+    return width == ScanWidth::k32Bytes ? FindEitherWide(bytes, size, kEndOfListMark, kEndOfListMark) : FindByte(bytes, size, kEndOfListMark);
 }
 
 size_t TranslateTextMode(char *bytes, size_t size, bool last, size_t *mark, bool *trailing_cr) noexcept {
@@ -137,7 +137,7 @@ size_t TextModeSource::DeliverUpToMark(char *into, size_t capacity, bool *failed
         return 0;
     }
     if (got == 0) at_end_ = true;
-    const size_t mark = FindEndOfList(into, got, wide_);
+    const size_t mark = FindEndOfList(into, got, width_);
     if (mark == got) return got;
     at_mark_ = true;
     raw_behind_mark_ = got - mark - 1;

@@ -19,8 +19,8 @@ namespace tavix {
 constexpr unsigned char kEndOfListMark = 0x1A;
 
 // Offset of the first kEndOfListMark in [bytes, bytes + size), or size: where
-// the list ends within those bytes. `wide`: the processor has AVX2.
-size_t FindEndOfList(const char *bytes, size_t size, bool wide) noexcept;
+// the list ends within those bytes.
+size_t FindEndOfList(const char *bytes, size_t size, ScanWidth width) noexcept;
 
 // Who turns a CR LF pair into an LF: the source, or the line reader over it
 // (ListReader with LineEnds::kCrLfOrLf), which then does it only for the lines
@@ -32,10 +32,10 @@ enum class CrLf { kTranslated, kLeftToLines };
 // is copied twice.
 class TextModeSource {
 public:
-    // `wide`: the processor has AVX2 (ProcessorHasAvx2, or as the platform
-    // says), for the scan for a 0x1A in CrLf::kLeftToLines.
-    TextModeSource(void *raw, ReadBlock read_raw, bool wide = false, CrLf cr_lf = CrLf::kTranslated) noexcept
-        : raw_(raw), read_raw_(read_raw), wide_(wide), left_to_lines_(cr_lf == CrLf::kLeftToLines) {}
+    // `width`: for the scan for a 0x1A in CrLf::kLeftToLines.
+    TextModeSource(void *raw, ReadBlock read_raw, ScanWidth width = ScanWidth::k16Bytes,
+                   CrLf cr_lf = CrLf::kTranslated) noexcept
+        : raw_(raw), read_raw_(read_raw), width_(width), left_to_lines_(cr_lf == CrLf::kLeftToLines) {}
 
     // A ReadBlock: up to `capacity` translated bytes into `into`. 0 at the end
     // of the raw bytes or at a byte 0x1A; the raw source is never read again
@@ -56,7 +56,7 @@ private:
 
     void *raw_;
     ReadBlock read_raw_;
-    bool wide_;  // the processor scans thirty-two bytes at a time
+    ScanWidth width_;
     bool left_to_lines_;  // CR LF pairs pass as they stand
     bool held_cr_ = false;  // a CR whose next raw byte decides what it reads as
     bool has_next_ = false;  // a raw byte read ahead, not yet translated

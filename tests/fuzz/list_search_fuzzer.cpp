@@ -24,6 +24,7 @@
 #include "fuzz_check.h"
 #include "list/list_search.h"
 #include "list/wide_scan.h"
+#include "search_options.h"
 #include "same_entry.h"
 #include "split_fields.h"
 
@@ -136,12 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         expected = tavix::SearchResult::kFailed;
     }
 
-    BlacklistEntry *found = nullptr;
-    size_t number = 0;
-    const tavix::SearchResult result =
-        tavix::SearchList(&source, ChunkedSource::Read, key.c_str(), value.c_str(), &found, max_line, &number, nullptr,
-                          wide);
-    const tavix::OwnedEntry entry(found);
+    tavix::ListSearch search = tavix::SearchList(&source, ChunkedSource::Read, key.c_str(), value.c_str(),
+                                                 tavix::test::CountingSearch(max_line, wide));
+    const tavix::SearchResult result = search.result;
+    const size_t number = search.line_number;
+    const tavix::OwnedEntry entry = std::move(search.entry);
     FUZZ_CHECK(result == expected);
     if (result == tavix::SearchResult::kFound) {
         FUZZ_CHECK(entry != nullptr);

@@ -20,6 +20,7 @@
 #include "list/list_search.h"
 #include "list/text_mode.h"
 #include "list/wide_scan.h"
+#include "search_options.h"
 #include "plain_text_mode.h"
 #include "same_entry.h"
 
@@ -65,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string expected = tavix::test::PlainTextMode(raw, &behind);
 
     RawSource source{raw, chunk};
-    tavix::TextModeSource text(&source, RawSource::Read, wide);
+    const tavix::ScanWidth width = tavix::test::WidthOf(wide);
+    tavix::TextModeSource text(&source, RawSource::Read, width);
     std::string got;
     static char room[64 * 1024];
     for (;;) {
@@ -83,40 +85,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The search over the translation sees what the search over the text sees.
     const char *const value = "A.exe";
     RawSource again{raw, chunk};
-    tavix::TextModeSource translated(&again, RawSource::Read, wide);
+    tavix::TextModeSource translated(&again, RawSource::Read, width);
     TextSource plain{expected};
-    BlacklistEntry *through = nullptr;
-    BlacklistEntry *direct = nullptr;
-    size_t through_line = 0, direct_line = 0;
-    const auto a = tavix::SearchList(&translated, tavix::TextModeSource::Read, "ExeName", value, &through,
-                                     tavix::kMaxLineLength, &through_line, nullptr, wide);
-    const auto b = tavix::SearchList(&plain, TextSource::Read, "ExeName", value, &direct, tavix::kMaxLineLength,
-                                     &direct_line);
-    const tavix::OwnedEntry own_through(through), own_direct(direct);
-    FUZZ_CHECK(a == b);
-    FUZZ_CHECK(through_line == direct_line);
-    FUZZ_CHECK(SameEntry(through, direct));
+    const tavix::SearchOptions counted = tavix::test::CountingSearch(tavix::kMaxLineLength, wide);
+    const auto a = tavix::SearchList(&translated, tavix::TextModeSource::Read, "ExeName", value, counted);
+    const auto b = tavix::SearchList(&plain, TextSource::Read, "ExeName", value, tavix::test::CountingSearch());
+    FUZZ_CHECK(a.result == b.result);
+    FUZZ_CHECK(a.line_number == b.line_number);
+    FUZZ_CHECK(SameEntry(a.entry.get(), b.entry.get()));
     // As the library reads: the CR of a CR LF pair left to the line reader.
     RawSource third{raw, chunk};
-    tavix::TextModeSource left(&third, RawSource::Read, wide, tavix::CrLf::kLeftToLines);
-    BlacklistEntry *by_lines = nullptr;
-    size_t by_lines_line = 0;
-    const auto c = tavix::SearchList(&left, tavix::TextModeSource::Read, "ExeName", value, &by_lines,
-                                     tavix::kMaxLineLength, &by_lines_line, nullptr, wide, tavix::LineEnds::kCrLfOrLf);
-    const tavix::OwnedEntry own_by_lines(by_lines);
-    FUZZ_CHECK(c == b);
-    FUZZ_CHECK(by_lines_line == direct_line);
-    FUZZ_CHECK(SameEntry(by_lines, direct));
+    tavix::TextModeSource left(&third, RawSource::Read, width, tavix::CrLf::kLeftToLines);
+    const auto c = tavix::SearchList(&left, tavix::TextModeSource::Read, "ExeName", value,
+                                     tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kCrLfOrLf));
+    FUZZ_CHECK(c.result == b.result);
+    FUZZ_CHECK(c.line_number == b.line_number);
+    FUZZ_CHECK(SameEntry(c.entry.get(), b.entry.get()));
     // The reader alone on the raw bytes, finding the 0x1A in its own scans.
     RawSource fourth{raw, chunk};
-    BlacklistEntry *by_reader = nullptr;
-    size_t by_reader_line = 0;
-    const auto d = tavix::SearchList(&fourth, RawSource::Read, "ExeName", value, &by_reader, tavix::kMaxLineLength,
-                                     &by_reader_line, nullptr, wide, tavix::LineEnds::kTextMode);
-    const tavix::OwnedEntry own_by_reader(by_reader);
-    FUZZ_CHECK(d == b);
-    FUZZ_CHECK(by_reader_line == direct_line);
-    FUZZ_CHECK(SameEntry(by_reader, direct));
+    const auto d = tavix::SearchList(&fourth, RawSource::Read, "ExeName", value,
+                                     tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kTextMode));
+    FUZZ_CHECK(d.result == b.result);
+    FUZZ_CHECK(d.line_number == b.line_number);
+    FUZZ_CHECK(SameEntry(d.entry.get(), b.entry.get()));
     FUZZ_CHECK(fourth.offset == third.offset);  // the same reads: none past the block that holds the 0x1A
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "entry_pairs.h"
 #include "list/entry.h"
 #include "list/list_search.h"
+#include "search_options.h"
 #include "memory_source.h"
 
 namespace {
@@ -78,21 +79,16 @@ TEST(ListSearch, Table) {
         for (size_t chunk : kChunkSizes) {
             SCOPED_TRACE(std::string(c.name) + ", chunks of " + (chunk == kWhole ? "all" : std::to_string(chunk)));
             MemorySource source{c.list, chunk, c.fail_at};
-            BlacklistEntry untouched{};
-            BlacklistEntry *out = &untouched;
-            size_t line_number = 0;
-            const SearchResult result =
-                tavix::SearchList(&source, MemorySource::Read, c.key, c.value, &out, c.max_line, &line_number);
-            EXPECT_EQ(result, c.result);
-            if (result != SearchResult::kFound) {
-                EXPECT_EQ(out, &untouched) << "out is written only for a match";
+            const tavix::ListSearch search = tavix::SearchList(&source, MemorySource::Read, c.key, c.value,
+                                                               tavix::test::CountingSearch(c.max_line));
+            EXPECT_EQ(search.result, c.result);
+            if (search.result != SearchResult::kFound) {
+                EXPECT_EQ(search.entry, nullptr) << "an entry comes only with a match";
                 continue;
             }
-            ASSERT_NE(out, &untouched);
-            ASSERT_NE(out, nullptr);
-            const tavix::OwnedEntry found(out);
-            EXPECT_EQ(line_number, c.line_number);
-            EXPECT_EQ(PairsOf(out), c.pairs);
+            ASSERT_NE(search.entry, nullptr);
+            EXPECT_EQ(search.line_number, c.line_number);
+            EXPECT_EQ(PairsOf(search.entry.get()), c.pairs);
         }
     }
 }
@@ -101,19 +97,17 @@ TEST(ListSearch, Table) {
 TEST(ListSearch, StopsAtTheFirstMatch) {
     std::string list = "ExeName;A.exe\n" + std::string(3 * tavix::kBlockSize, 'x');
     MemorySource source{list, 7};
-    BlacklistEntry *out = nullptr;
-    EXPECT_EQ(tavix::SearchList(&source, MemorySource::Read, "ExeName", "A.exe", &out), SearchResult::kFound);
-    const tavix::OwnedEntry found(out);
+    EXPECT_EQ(tavix::SearchList(&source, MemorySource::Read, "ExeName", "A.exe").result, SearchResult::kFound);
     EXPECT_LT(source.offset, 64u);
 }
 
 TEST(ListSearch, LineNumberIsOptional) {
     MemorySource source{"\nExeName;A.exe\n"};
-    BlacklistEntry *out = nullptr;
-    EXPECT_EQ(tavix::SearchList(&source, MemorySource::Read, "ExeName", "A.exe", &out), SearchResult::kFound);
-    const tavix::OwnedEntry found(out);
-    ASSERT_NE(out, nullptr);
-    EXPECT_STREQ(tavix::FindValue(out, "ExeName"), "A.exe");
+    const tavix::ListSearch search = tavix::SearchList(&source, MemorySource::Read, "ExeName", "A.exe");
+    EXPECT_EQ(search.result, SearchResult::kFound);
+    ASSERT_NE(search.entry, nullptr);
+    EXPECT_EQ(search.line_number, 0u) << "lines are counted only when asked";
+    EXPECT_STREQ(tavix::FindValue(search.entry.get(), "ExeName"), "A.exe");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "list/text_mode.h"
 #include "list/wide_scan.h"
 #include "memory_source.h"
+#include "search_options.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ struct Answer {
     size_t line_number = 0;
     ReadFailure failure = ReadFailure::kNone;
 };
+
+Answer AnswerOf(tavix::ListSearch search) {
+    return {search.result, std::move(search.entry), search.line_number, search.read_failure};
+}
 
 // Every line read and judged in turn.
 Answer SearchEveryLine(MemorySource source, const char *key, const char *value, size_t max_line) {
@@ -57,12 +62,8 @@ Answer SearchEveryLine(MemorySource source, const char *key, const char *value, 
 }
 
 Answer SearchByValue(MemorySource source, const char *key, const char *value, size_t max_line, bool wide) {
-    Answer answer;
-    BlacklistEntry *found = nullptr;
-    answer.result = tavix::SearchList(&source, MemorySource::Read, key, value, &found, max_line,
-                                      &answer.line_number, &answer.failure, wide);
-    answer.entry.reset(found);
-    return answer;
+    return AnswerOf(tavix::SearchList(&source, MemorySource::Read, key, value,
+                                      tavix::test::CountingSearch(max_line, wide)));
 }
 
 std::string PairsOf(const BlacklistEntry *entry) {
@@ -148,21 +149,15 @@ TEST(SearchByValue, CrLfLeftToTheLinesGivesTheSameAnswers) {
             SCOPED_TRACE("round " + std::to_string(round) + ", " + key + "=" + value);
             MemorySource translated_raw = source;
             tavix::TextModeSource translated(&translated_raw, MemorySource::Read);
-            Answer plain;
-            {
-                BlacklistEntry *found = nullptr;
-                plain.result = tavix::SearchList(&translated, tavix::TextModeSource::Read, key, value, &found, max_line,
-                                                 &plain.line_number, &plain.failure);
-                plain.entry.reset(found);
-            }
+            const Answer plain = AnswerOf(tavix::SearchList(&translated, tavix::TextModeSource::Read, key, value,
+                                                            tavix::test::CountingSearch(max_line)));
             for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
                 MemorySource raw = source;
-                tavix::TextModeSource left(&raw, MemorySource::Read, wide, tavix::CrLf::kLeftToLines);
-                BlacklistEntry *found = nullptr;
-                Answer fast;
-                fast.result = tavix::SearchList(&left, tavix::TextModeSource::Read, key, value, &found, max_line,
-                                                &fast.line_number, &fast.failure, wide, tavix::LineEnds::kCrLfOrLf);
-                fast.entry.reset(found);
+                tavix::TextModeSource left(&raw, MemorySource::Read, tavix::test::WidthOf(wide),
+                                           tavix::CrLf::kLeftToLines);
+                const Answer fast =
+                    AnswerOf(tavix::SearchList(&left, tavix::TextModeSource::Read, key, value,
+                                               tavix::test::CountingSearch(max_line, wide, tavix::LineEnds::kCrLfOrLf)));
                 EXPECT_EQ(fast.result, plain.result) << "wide " << wide;
                 EXPECT_EQ(fast.line_number, plain.line_number) << "wide " << wide;
                 EXPECT_EQ(fast.failure, plain.failure) << "wide " << wide;
@@ -170,12 +165,9 @@ TEST(SearchByValue, CrLfLeftToTheLinesGivesTheSameAnswers) {
 
                 // The reader on the raw bytes alone, finding the 0x1A itself.
                 MemorySource alone = source;
-                BlacklistEntry *found_alone = nullptr;
-                Answer by_reader;
-                by_reader.result = tavix::SearchList(&alone, MemorySource::Read, key, value, &found_alone, max_line,
-                                                     &by_reader.line_number, &by_reader.failure, wide,
-                                                     tavix::LineEnds::kTextMode);
-                by_reader.entry.reset(found_alone);
+                const Answer by_reader =
+                    AnswerOf(tavix::SearchList(&alone, MemorySource::Read, key, value,
+                                               tavix::test::CountingSearch(max_line, wide, tavix::LineEnds::kTextMode)));
                 EXPECT_EQ(by_reader.result, plain.result) << "wide " << wide;
                 EXPECT_EQ(by_reader.line_number, plain.line_number) << "wide " << wide;
                 EXPECT_EQ(by_reader.failure, plain.failure) << "wide " << wide;
@@ -191,15 +183,12 @@ TEST(SearchByValue, ACrThatEndsAReadIsNoPartOfTheLineYet) {
     for (const size_t limit : {size_t{5}, size_t{100}}) {
         const std::string list = std::string(limit, 'x') + "\r\nk;v\r\n";
         MemorySource raw{list, limit + 1};
-        tavix::TextModeSource left(&raw, MemorySource::Read, false, tavix::CrLf::kLeftToLines);
-        BlacklistEntry *found = nullptr;
-        size_t number = 0;
-        EXPECT_EQ(tavix::SearchList(&left, tavix::TextModeSource::Read, "k", "v", &found, limit, &number,
-                                    nullptr, false, tavix::LineEnds::kCrLfOrLf),
-                  SearchResult::kFound)
-            << "limit " << limit;
-        EXPECT_EQ(number, 2u);
-        tavix::FreeEntry(found);
+        tavix::TextModeSource left(&raw, MemorySource::Read, tavix::ScanWidth::k16Bytes, tavix::CrLf::kLeftToLines);
+        const tavix::ListSearch search =
+            tavix::SearchList(&left, tavix::TextModeSource::Read, "k", "v",
+                              tavix::test::CountingSearch(limit, false, tavix::LineEnds::kCrLfOrLf));
+        EXPECT_EQ(search.result, SearchResult::kFound) << "limit " << limit;
+        EXPECT_EQ(search.line_number, 2u);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "list/text_mode.h"
 #include "list/wide_scan.h"
 #include "memory_source.h"
+#include "search_options.h"
 #include "plain_text_mode.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(TextMode, SameBytesAsAPlainReadingAtEveryEdge) {
                              (chunk == kWhole ? "all" : std::to_string(chunk)) + ", pieces of " +
                              std::to_string(piece) + (wide ? ", wide" : ""));
                 MemorySource memory{raw, chunk};
-                TextModeSource source(&memory, MemorySource::Read, wide);
+                TextModeSource source(&memory, MemorySource::Read, tavix::test::WidthOf(wide));
                 EXPECT_EQ(Translated(source, piece), expected);
                 const bool marked = raw.find('\x1a') != std::string::npos;
                 ASSERT_EQ(source.ended_at_mark(), marked);
@@ -94,7 +95,7 @@ TEST(TextMode, RandomBytes) {
         const size_t piece = std::uniform_int_distribution<size_t>(0, 5)(random);
         const bool wide = i % 2 == 0 && tavix::ProcessorHasAvx2();
         MemorySource memory{raw, chunk};
-        TextModeSource source(&memory, MemorySource::Read, wide);
+        TextModeSource source(&memory, MemorySource::Read, tavix::test::WidthOf(wide));
         EXPECT_EQ(Translated(source, piece), expected) << "chunk " << chunk << ", piece " << piece << ", wide " << wide;
     }
 }
@@ -134,7 +135,7 @@ TEST(TextMode, LeftToLinesGivesTheRawBytesUpToTheMark) {
             if (chunk == 1 && raw.size() > 100) continue;
             for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
                 MemorySource memory{raw, chunk};
-                TextModeSource source(&memory, MemorySource::Read, wide, tavix::CrLf::kLeftToLines);
+                TextModeSource source(&memory, MemorySource::Read, tavix::test::WidthOf(wide), tavix::CrLf::kLeftToLines);
                 EXPECT_EQ(Translated(source, 0), raw.substr(0, mark)) << "raw of " << raw.size() << " bytes";
                 EXPECT_EQ(source.ended_at_mark(), mark != raw.size());
             }

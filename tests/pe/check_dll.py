@@ -36,9 +36,10 @@ EXPORTS = [
 ]
 DATA_EXPORT = "FILE_VERSION_NUMBER"
 
-# The only DLLs the library may import: the GCC and C++ runtimes are linked in,
-# and the universal C runtime is not used.
-IMPORTS = {"kernel32.dll", "msvcrt.dll", "version.dll"}
+# The only DLLs the library may import, both known DLLs of the system: the GCC
+# and C++ runtimes are linked in, the universal C runtime is not used, and
+# version.dll is loaded by its full path only when a version is read.
+IMPORTS = {"kernel32.dll", "msvcrt.dll"}
 
 RT_VERSION = 16
 RT_MANIFEST = 24

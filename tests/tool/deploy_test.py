@@ -283,7 +283,8 @@ SCAN_LIST = b"ExeName;InRange.exe;MinVersion;0001000200000000;MaxVersion;0001000
             b"ExeName;Later.exe;MaxVersion;00010005FFFFFFFF\n" \
             b"ExeName;NoVersion.exe;MinVersion;0009000000000000\n" \
             b"ExeName;Pr\xc3\xbcf\xc3\xa9\xf0\x9f\x98\x80.exe;MaxVersion;0001000000000000\n" \
-            b"ExeName;Deep.exe;MaxVersion;0001000000000000\n"
+            b"ExeName;Deep.exe;MaxVersion;0001000000000000\n" \
+            b"ExeName;AllOnes.EXE;MaxVersion;0\n"
 
 # Where each sample goes in the scanned tree, and what the library answers.
 UNICODE_NAME = "Prüfé\U0001F600.exe"

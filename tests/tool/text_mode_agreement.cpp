@@ -27,8 +27,9 @@ using tavix::test::TempFolder;
 
 using Lines = std::vector<std::string>;
 
-Lines ReadLines(void *source, tavix::ReadBlock read, bool wide = false, tavix::LineEnds ends = tavix::LineEnds::kLf) {
-    tavix::ListReader reader(source, read, tavix::kMaxLineLength, wide, ends);
+Lines ReadLines(void *source, tavix::ReadBlock read, tavix::ScanWidth width = tavix::ScanWidth::k16Bytes,
+                tavix::LineEnds ends = tavix::LineEnds::kLf) {
+    tavix::ListReader reader(source, read, tavix::kMaxLineLength, width, ends);
     Lines lines;
     if (!reader.ok()) {
         ADD_FAILURE() << "no memory for the reader";
@@ -72,7 +73,7 @@ Lines LinesThroughLibrary(const std::wstring &path) {
         ADD_FAILURE() << "cannot open the list as the library does";
         return {};
     }
-    return ReadLines(file.get(), tavix::ReadListFile, tavix::ProcessorScansWide(), tavix::LineEnds::kTextMode);
+    return ReadLines(file.get(), tavix::ReadListFile, tavix::ProcessorScanWidth(), tavix::LineEnds::kTextMode);
 }
 
 // The core's text mode as a source of its own, under the reader: how the
@@ -83,9 +84,9 @@ Lines LinesThroughTextModeSource(const std::wstring &path) {
         ADD_FAILURE() << "cannot open the list as the library does";
         return {};
     }
-    const bool wide = tavix::ProcessorScansWide();
-    tavix::TextModeSource text(file.get(), tavix::ReadListFile, wide, tavix::CrLf::kLeftToLines);
-    return ReadLines(&text, tavix::TextModeSource::Read, wide, tavix::LineEnds::kCrLfOrLf);
+    const tavix::ScanWidth width = tavix::ProcessorScanWidth();
+    tavix::TextModeSource text(file.get(), tavix::ReadListFile, width, tavix::CrLf::kLeftToLines);
+    return ReadLines(&text, tavix::TextModeSource::Read, width, tavix::LineEnds::kCrLfOrLf);
 }
 
 Lines LinesThroughLint(const std::wstring &path) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "check/application_steps.h"
+#include "check/identity.h"
 #include "list/list_file.h"
 #include "list/list_names.h"
 
@@ -19,12 +20,12 @@ std::string LineText(const BlacklistEntry &entry) {
     return text;
 }
 
-std::string ListProblemText(const tavix::ApplicationSteps &steps) {
-    switch (steps.problem()) {
+std::string ListProblemText(const tavix::ListSearch &search) {
+    switch (search.problem) {
         case tavix::ListProblem::kNoPlace: return "the library's own path gives no place for a list";
-        case tavix::ListProblem::kCannotOpen: return std::strerror(steps.open_error());
+        case tavix::ListProblem::kCannotOpen: return std::strerror(search.open_error);
         case tavix::ListProblem::kCannotRead:
-            return steps.read_failure() == tavix::ReadFailure::kReadError
+            return search.read_failure == tavix::ReadFailure::kReadError
                        ? "it cannot be read whole: a read error"
                        : "it cannot be read whole: a line of 2 GiB or more, or no memory";
         case tavix::ListProblem::kNone: break;
@@ -44,6 +45,11 @@ Explanation ExplainCheck(const std::wstring &path, uint64_t version, bool versio
     e.compatible = verdict.compatible;
     e.reason = verdict.reason;
     e.version = verdict.version;
+    // The decision reads the version only for a bound; the report shows it
+    // whenever the file has one.
+    if (e.version == TAVIXVERSIONS_FILE_VERSION_NUMBER && e.reason != Reason::kNoVersion) {
+        e.version = tavix::ReadFileVersion(path.c_str());
+    }
     if (!verdict.name) return e;
     e.name = verdict.name.get();
 
@@ -51,7 +57,7 @@ Explanation ExplainCheck(const std::wstring &path, uint64_t version, bool versio
     wchar_t list_path[tavix::kPathRoom] = {};
     if (tavix::ListPathBeside(library, list_path)) e.list = list_path;
     if (verdict.reason == Reason::kNoList) {
-        e.list_problem = ListProblemText(steps);
+        e.list_problem = ListProblemText(verdict.search);
         return e;
     }
     if (verdict.reason == Reason::kNotListed) return e;

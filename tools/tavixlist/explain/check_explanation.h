@@ -26,9 +26,9 @@ enum class VersionOrigin {
 
 struct Explanation {
     bool compatible = true;
-    Reason reason = Reason::kNoVersion;
+    Reason reason = Reason::kNoName;
     VersionOrigin origin = VersionOrigin::kRead;
-    uint64_t version = 0;                // the version judged; all ones when none was read
+    uint64_t version = 0;                // the version judged or read; all ones when the file gives none
     std::optional<std::string> name;     // UTF-8, once formed
     std::optional<std::wstring> list;    // the list's path, once located
     std::string list_problem;            // why there is no list

@@ -41,7 +41,7 @@ std::string ReasonDetail(const CheckSubject &subject, const Explanation &e) {
 std::string VersionLine(const Explanation &e) {
     const std::string asked =
         "the given version " + Both(TAVIXVERSIONS_FILE_VERSION_NUMBER) + " asks the library to read it from the file";
-    if (e.reason == Reason::kNoVersion) {
+    if (e.origin != VersionOrigin::kGiven && e.version == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
         return e.origin == VersionOrigin::kGivenReadsIt ? "none: " + asked + ", and it gives none"
                                                         : "none read from the file";
     }

@@ -26,14 +26,11 @@ public:
         return name;
     }
 
-    tavix::NameSearch SearchByName(const char *name) override {
+    tavix::ListSearch SearchByName(const char *name) override {
         MemoryList list{contents_};
-        tavix::NameSearch search;
-        BlacklistEntry *entry = nullptr;
-        search.result = tavix::SearchList(&list, MemoryList::Read, tavix::kExeNameKey, name, &entry,
-                                          tavix::kMaxLineLength, &search.line_number);
-        search.entry.reset(entry);
-        return search;
+        tavix::SearchOptions options;
+        options.count_lines = true;
+        return tavix::SearchList(&list, MemoryList::Read, tavix::kExeNameKey, name, options);
     }
 
 private:

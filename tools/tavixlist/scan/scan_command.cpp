@@ -71,7 +71,7 @@ int RunScan(std::span<const Argument> arguments) {
         const unsigned char answer = library.Check(asked.c_str(), TAVIXVERSIONS_FILE_VERSION_NUMBER);
         const Explanation e = ExplainCheck(asked, TAVIXVERSIONS_FILE_VERSION_NUMBER, false, library.module());
         ScannedProgram program{Utf8FromWide(path), std::nullopt, e.compatible, e.reason, e.line_number};
-        if (e.reason != Reason::kNoVersion) program.version = e.version;
+        if (e.version != TAVIXVERSIONS_FILE_VERSION_NUMBER) program.version = e.version;
         if (answer > 1 || (answer == 1) != e.compatible) {
             disagreement = "TavixVersions.dll answered " + std::to_string(answer) + " (" + AnswerWord(answer) +
                            ") for " + program.path + ", but its explanation says " +

@@ -15,7 +15,7 @@ struct ScannedProgram {
     std::string path;                // UTF-8, as the walk formed it
     std::optional<uint64_t> version; // none when the library reads none
     bool compatible = true;
-    Reason reason = Reason::kNoVersion;
+    Reason reason = Reason::kNoName;
     size_t line_number = 0;          // the deciding line, when listed
 };
 
