@@ -10,9 +10,11 @@ namespace tavix {
 namespace detail {
 inline HANDLE NoKernelHandle() noexcept { return INVALID_HANDLE_VALUE; }
 inline HMODULE NoModule() noexcept { return nullptr; }
+inline HLOCAL NoLocalMemory() noexcept { return nullptr; }
 inline void CloseKernelHandle(HANDLE handle) noexcept { CloseHandle(handle); }
 inline void CloseFindHandle(HANDLE handle) noexcept { FindClose(handle); }
 inline void ReleaseModule(HMODULE module) noexcept { FreeLibrary(module); }
+inline void FreeLocalMemory(HLOCAL memory) noexcept { LocalFree(memory); }
 
 // A kernel handle that failed to open is INVALID_HANDLE_VALUE for files and
 // null for most other kinds: neither is closed.
@@ -27,5 +29,7 @@ using OwnedHandle = UniqueAny<detail::KernelHandleTraits>;
 using OwnedFindHandle = UniqueAny<HandleTraits<HANDLE, detail::NoKernelHandle, detail::CloseFindHandle>>;
 // A loaded module, released with FreeLibrary.
 using OwnedModule = UniqueAny<HandleTraits<HMODULE, detail::NoModule, detail::ReleaseModule>>;
+// Memory the system allocated for the caller (FormatMessageW's buffer), freed with LocalFree.
+using OwnedLocalMemory = UniqueAny<HandleTraits<HLOCAL, detail::NoLocalMemory, detail::FreeLocalMemory>>;
 
 }  // namespace tavix

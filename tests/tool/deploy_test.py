@@ -25,7 +25,7 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
-from tool_test import Results, Tool, parse_json, write  # noqa: E402
+from tool_test import Results, Tool, parse_document, write  # noqa: E402
 
 LIST_NAME = "IncompatibleApps.list"
 # The line both lists of the load test hold, last, so that a list seen half
@@ -339,7 +339,7 @@ def run_scan(tool, args, results, work):
     write(list_file, SCAN_LIST)
     host_root = tool.host_path(root)
     rc, out, err = tool.run(["scan", host_root, "--list", tool.host_path(list_file), "--json"])
-    document = parse_json(results, "scan --json", out)
+    document = parse_document(results, "scan --json", out)
     results.check("scan --json: exit 1, some are incompatible", rc == 1, f"exit status {rc}\n{err!r}")
     if document is None:
         return
@@ -391,7 +391,7 @@ def run_scan(tool, args, results, work):
     empty = os.path.join(work, "empty")
     os.mkdir(empty)
     outcome = tool.run(["scan", tool.host_path(empty), "--list", tool.host_path(list_file), "--json"])
-    document = parse_json(results, "scan --json: no programs", outcome[1])
+    document = parse_document(results, "scan --json: no programs", outcome[1])
     results.check("scan: a folder without programs", outcome[0] == 0 and document is not None and
                   document["files"] == [] and document["summary"]["programs"] == 0, str(document))
 

@@ -23,7 +23,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
-from tool_test import Results, Tool, parse_json, write  # noqa: E402
+from tool_test import Results, Tool, parse_document, parse_json, write  # noqa: E402
 
 ALL_ONES = (1 << 64) - 1
 HIGHEST = ALL_ONES - 1  # all ones asks the library to read the version, so it is never judged
@@ -326,7 +326,7 @@ def run_show(tool, args, results, work):
         "show.list: 6 names in 11 lines\n"], out_absent=["Hidden.exe", "G.exe", "odd"])
 
     rc, out, err = tool.run(["show", tool.host_path(path), "E.exe", "--json"])
-    document = parse_json(results, "show --json", out)
+    document = parse_document(results, "show --json", out)
     if document is not None:
         entry = document["names"][0] if len(document["names"]) == 1 else {}
         results.check("show NAME --json: one name, its line as the library reads it and its bound",
@@ -408,7 +408,7 @@ def run_diff(tool, args, results, work):
         "  now incompatible: 1.0.0.1 to 65535.65535.65535.65534\n",
         "new.list: the answers change for 5 names\n"], out_absent=["E.exe"])
     rc, out, err = diff(changed, True)
-    document = parse_json(results, "diff --json", out)
+    document = parse_document(results, "diff --json", out)
     if document is not None:
         kinds = [(c["name"], c["change"]) for c in document["changes"]]
         a = document["changes"][0]
@@ -472,7 +472,7 @@ def run_test(tool, args, results, work):
                        1, ['viewer.cases:1: fail: "Viewer.exe" 1.6.0.0: expected compatible, the library answers '
                            'incompatible (above "MaxVersion")\n', "0 of 1 case passes"])
     rc, out, err = test(failing, True)
-    document = parse_json(results, "test --json", out)
+    document = parse_document(results, "test --json", out)
     if document is not None:
         last = document["results"][-1]
         results.check("test --json: every case with its answer", rc == 1 and document["passed"] == 7 and

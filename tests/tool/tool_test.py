@@ -435,6 +435,9 @@ def run_usage(tool, args, results, work):
     usage_errors = [
         ([], "tavixlist: no command given"),
         (["--version", "x"], "--version takes no arguments"),
+        # --version is a command of its own: it is the one blamed, with its own usage.
+        (["--version", "x"], 'tavixlist --version: --version takes no arguments: "x" is one too many\n'
+                             "usage: tavixlist --version\n"),
         (["frobnicate"], 'unknown command "frobnicate"'),
         (["help", "frobnicate"], 'no command "frobnicate"'),
         (["help", "lint", "extra"], 'extra argument "extra"'),
@@ -443,6 +446,7 @@ def run_usage(tool, args, results, work):
         (["lint", "a.list", "--yaml"], 'unknown option "--yaml"'),
         (["lint", "a.list", "--json=yes"], "takes no value"),
         (["encode", "1.2.3.4", "--json"], 'unknown option "--json"'),
+        (["encode", "1.2.3.4", "5"], 'one version A.B.C.D: "5" is one too many'),
     ]
     if windows:
         usage_errors += [
@@ -523,7 +527,7 @@ def run_lint(tool, args, results, work):
     results.check("lint: the report is exactly lint_expected.txt", text == wanted, diff(wanted, text))
 
     rc, out, err = lint(tool, work, EVERY_FINDING_NAME, fixtures.list_bytes(fixtures.EVERY_FINDING), True)
-    document = parse_json(results, "lint --json: every finding", out)
+    document = parse_document(results, "lint --json: every finding", out)
     if document is not None:
         from_json = [(f["line"], f["severity"], f["rule"], f["message"]) for f in document["findings"]]
         results.check("lint --json: the same findings as the text", rc == 1 and from_json == findings,
@@ -810,6 +814,18 @@ def parse_json(results, name, out):
     except (UnicodeDecodeError, json.JSONDecodeError) as error:
         results.check(name, False, f"not one JSON document: {error}\n{out[:2000]!r}")
         return None
+
+
+def parse_document(results, name, out):
+    """One of the tool's own JSON documents: it opens with the layout's version and the tool that wrote it."""
+    document = parse_json(results, name, out)
+    if document is not None:
+        tool = document.get("tool") if isinstance(document, dict) else None
+        results.check(name + ": opens with schema_version and the tool",
+                      list(document)[:2] == ["schema_version", "tool"] and document["schema_version"] == 2 and
+                      isinstance(tool, dict) and tool.get("name") == "tavixlist" and bool(tool.get("version")),
+                      str(document)[:500])
+    return document
 
 
 def write_expected(tool, work):

@@ -5,8 +5,8 @@
 namespace tavixlist {
 namespace {
 
-const KnownOption *FindKnown(std::span<const KnownOption> known, std::string_view name) {
-    for (const KnownOption &option : known) {
+const CommandOption *FindKnown(std::span<const CommandOption> known, std::string_view name) {
+    for (const CommandOption &option : known) {
         if (option.name == name) return &option;
     }
     return nullptr;
@@ -26,7 +26,7 @@ const Argument *ParsedArguments::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<ParsedArguments> ParseArguments(std::span<const Argument> arguments, std::span<const KnownOption> known,
+std::optional<ParsedArguments> ParseArguments(std::span<const Argument> arguments, std::span<const CommandOption> known,
                                               std::string &error) {
     ParsedArguments parsed;
     bool options_ended = false;
@@ -47,7 +47,7 @@ std::optional<ParsedArguments> ParseArguments(std::span<const Argument> argument
         }
         const size_t equals = text.find('=');
         const std::string_view name = text.substr(0, equals);
-        const KnownOption *known_option = FindKnown(known, name);
+        const CommandOption *known_option = FindKnown(known, name);
         if (known_option == nullptr) {
             error = "unknown option " + QuotedArgument(name);
             return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<ParsedArguments> ParseArguments(std::span<const Argument> argument
             return std::nullopt;
         }
         ParsedOption option{known_option->name, {}};
-        if (!known_option->takes_value) {
+        if (!known_option->takes_value()) {
             if (equals != std::string_view::npos) {
                 error = "option " + std::string(known_option->name) + " takes no value";
                 return std::nullopt;
@@ -73,6 +73,28 @@ std::optional<ParsedArguments> ParseArguments(std::span<const Argument> argument
             return std::nullopt;
         }
         parsed.options.push_back(std::move(option));
+    }
+    return parsed;
+}
+
+std::optional<ParsedArguments> ReadCommandLine(const Command &command, std::span<const Argument> arguments,
+                                               std::string &error) {
+    std::optional<ParsedArguments> parsed = ParseArguments(arguments, command.options, error);
+    if (!parsed || parsed->help) return parsed;
+    size_t required = 0;
+    for (const PositionalArgument &positional : command.positionals) required += positional.optional ? 0 : 1;
+    if (parsed->positional.size() > command.positionals.size()) {
+        const std::string extra = QuotedArgument(parsed->positional[command.positionals.size()].text);
+        const std::string_view takes = command.takes;
+        const size_t mark = takes.find("{}");
+        error = mark != std::string_view::npos
+                    ? std::string(takes.substr(0, mark)) + extra + std::string(takes.substr(mark + 2))
+                    : std::string(takes) + ": " + extra + " is one too many";
+        return std::nullopt;
+    }
+    if (parsed->positional.size() < required) {
+        error = command.missing.empty() ? "give " + std::string(command.takes) : std::string(command.missing);
+        return std::nullopt;
     }
     return parsed;
 }

@@ -1,4 +1,7 @@
-// Taking a command's arguments apart: positional arguments and options.
+// Taking a command's arguments apart, and holding them to the command's row:
+// its options, and how many positional arguments it takes. The tool's own
+// parser, not a library's: its messages and exit statuses are part of the
+// tool's interface, and the arguments come in UTF-16 and UTF-8 at once.
 #pragma once
 
 #include <optional>
@@ -8,13 +11,9 @@
 #include <vector>
 
 #include "cli/argument.h"
+#include "cli/command_row.h"
 
 namespace tavixlist {
-
-struct KnownOption {
-    std::string_view name;  // with its dashes: "--list"
-    bool takes_value;
-};
 
 struct ParsedOption {
     std::string_view name;
@@ -29,12 +28,20 @@ struct ParsedArguments {
     // The option's value, or null when it was not given.
     const Argument *Find(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
+    // The optional positional argument at `index`, or null when not given.
+    const Argument *Positional(size_t index) const { return index < positional.size() ? &positional[index] : nullptr; }
 };
 
 // Options may stand before or after the positional arguments, as "--name
 // value" or "--name=value"; "--" ends the options. An unknown option, a
 // repeated one or a missing value gives nothing and a message in `error`.
-std::optional<ParsedArguments> ParseArguments(std::span<const Argument> arguments, std::span<const KnownOption> known,
+std::optional<ParsedArguments> ParseArguments(std::span<const Argument> arguments, std::span<const CommandOption> known,
                                               std::string &error);
+
+// The arguments of `command` parsed and counted against its row: too few or
+// too many positional arguments give nothing and the message in `error`.
+// Asked for help, they are not counted.
+std::optional<ParsedArguments> ReadCommandLine(const Command &command, std::span<const Argument> arguments,
+                                               std::string &error);
 
 }  // namespace tavixlist

@@ -1,9 +1,9 @@
 // The tool's command line: the command table, which command runs, help, and
 // the last line of defence against faults.
-#include <cstring>
 #include <exception>
 #include <new>
 
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "platform/output.h"
 #include "text/text_display.h"
@@ -12,38 +12,41 @@
 namespace tavixlist {
 namespace {
 
-int RunHelp(std::span<const Argument> arguments);
+int RunHelp(const ParsedArguments &arguments);
+int RunToolVersion(const ParsedArguments &arguments);
 
-constexpr char kHelpHelp[] =
-    "usage: tavixlist help [COMMAND]\n"
-    "\n"
-    "Prints the tool's help, or the help of COMMAND, as \"tavixlist COMMAND --help\"\n"
-    "does.\n"
-    "Exit status: 0 done, 2 bad arguments.\n";
+constexpr PositionalArgument kHelpPositionals[] = {{"COMMAND", true}};
 
-// Adding a command is one row here, its run and its help in its own folder.
-constexpr Command kCommands[] = {
-    {"check", RunCheck, kCheckHelp, "what TavixVersions.dll answers for the executable PATH, and why"},
-    {"lint", RunLint, kLintHelp, "every line of the list FILE that the library would skip or misread"},
-    {"version", RunVersion, kVersionHelp, "the file version that the library reads from PATH"},
-    {"encode", RunEncode, kEncodeHelp, "the packed hexadecimal form of a version, as bounds are written"},
-    {"show", RunShow, kShowHelp, "each name of the list LIST: its bounds and deciding line, as the library sees them"},
-    {"diff", RunDiff, kDiffHelp, "the names and versions whose answers differ between the lists OLD and NEW"},
-    {"test", RunTest, kTestHelp, "decide each case of CASES on the list LIST with the library's own code"},
-    {"set", RunSet, kSetHelp, "set the bounds of NAME in the list LIST, changing nothing else"},
-    {"remove", RunRemove, kRemoveHelp, "remove every line of NAME from the list LIST"},
-    {"install", RunInstall, kInstallHelp, "make the list FILE the live one in one step, after lint"},
-    {"scan", RunScan, kScanHelp, "what TavixVersions.dll answers for every program under FOLDER, and why"},
-    {"help", RunHelp, kHelpHelp, "this text, or the help of one command"},
+const Command kHelpCommand = {
+    .name = "help",
+    .run = RunHelp,
+    .summary = "this text, or the help of one command",
+    .positionals = kHelpPositionals,
+    .takes = "extra argument {}: give one COMMAND",
+    .about =
+        "Prints the tool's help, or the help of COMMAND, as \"tavixlist COMMAND --help\"\n"
+        "does.\n"
+        "Exit status: 0 done, 2 bad arguments.\n",
 };
 
-constexpr std::string_view kUsagePrefix = "usage: tavixlist ";
+const Command kToolVersionCommand = {
+    .name = "--version",
+    .run = RunToolVersion,
+    .summary = "the tool's version",
+    .takes = "--version takes no arguments",
+    .about =
+        "Prints the tool's name and version, and the file version of the\n"
+        "TavixVersions.dll built with it.\n"
+        "Exit status: 0 done, 2 bad arguments.\n",
+    .listed = false,
+};
 
-// "lint FILE [--json]": the first line of the command's help, after the prefix.
-std::string_view UsageOf(const Command &command) {
-    const std::string_view usage(command.help, std::strcspn(command.help, "\n"));
-    return usage.substr(std::min(usage.size(), kUsagePrefix.size()));
-}
+// Adding a command is its row and its run in its own folder, and its name here.
+const Command *const kCommands[] = {
+    &kCheckCommand, &kLintCommand, &kVersionCommand,     &kEncodeCommand, &kShowCommand,
+    &kDiffCommand,  &kTestCommand, &kSetCommand,         &kRemoveCommand, &kInstallCommand,
+    &kScanCommand,  &kHelpCommand, &kToolVersionCommand,
+};
 
 std::string OverallHelp() {
     std::string text =
@@ -55,11 +58,12 @@ std::string OverallHelp() {
         "commands:\n";
     // The summary in a column of its own, on the usage's line when it fits.
     constexpr size_t kColumn = 20;
-    for (const Command &command : kCommands) {
-        const std::string line = "  " + std::string(UsageOf(command));
+    for (const Command *command : kCommands) {
+        if (!command->listed) continue;
+        const std::string line = "  " + UsageOf(*command);
         text += line;
         text += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : "\n" + std::string(kColumn, ' ');
-        text += command.summary;
+        text += command->summary;
         text += '\n';
     }
     text +=
@@ -67,37 +71,74 @@ std::string OverallHelp() {
         "\"tavixlist COMMAND --help\" tells more about each command; \"tavixlist --version\"\n"
         "gives the tool's version.\n"
         "Exit status: 0 compatible, clean or done; 1 incompatible, errors found or no\n"
-        "version; 2 bad arguments, a file that cannot be read, or a fault.\n" TAVIXLIST_WINDOWS_NOTE;
+        "version; 2 bad arguments, a file that cannot be read, or a fault.\n";
+    text += kWindowsNote;
     return text;
 }
 
-// "check, lint, version and encode": the commands that help can explain.
+// "check, lint, ... and scan": the commands that help can explain, but help.
 std::string CommandNames() {
-    std::string names;
-    constexpr size_t kCount = std::size(kCommands) - 1;  // help itself is last
-    for (size_t i = 0; i < kCount; ++i) {
-        if (i > 0) names += i + 1 == kCount ? " and " : ", ";
-        names += kCommands[i].name;
+    std::vector<std::string_view> names;
+    for (const Command *command : kCommands) {
+        if (command->listed && command != &kHelpCommand) names.push_back(command->name);
     }
-    return names;
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
-bool IsHelp(std::string_view text) { return text == "--help" || text == "-h" || text == "help"; }
+bool IsHelp(std::string_view text) { return text == "--help" || text == "-h"; }
 
-int RunHelp(std::span<const Argument> arguments) {
-    if (arguments.empty()) {
+int RunHelp(const ParsedArguments &arguments) {
+    const Argument *name = arguments.Positional(0);
+    if (name == nullptr) {
         WriteOut(OverallHelp());
         return kExitYes;
     }
-    const std::string &name = arguments[0].text;
-    if (arguments.size() > 1) {
-        return UsageError("help", "extra argument " + QuotedArgument(arguments[1].text) + ": give one COMMAND");
-    }
-    const Command *command = name == "--help" || name == "-h" ? FindCommand("help") : FindCommand(name);
+    const Command *command = FindCommand(name->text);
     if (command == nullptr)
-        return UsageError("help", "no command " + QuotedArgument(name) + "; the commands are " + CommandNames());
-    WriteOut(command->help);
+        return UsageError("help", "no command " + QuotedArgument(name->text) + "; the commands are " + CommandNames());
+    WriteOut(HelpOf(*command));
     return kExitYes;
+}
+
+int RunToolVersion(const ParsedArguments &) {
+    WriteOut(std::string(kToolName) + " " + kToolVersion + " (built with TavixVersions.dll " + kLibraryFileVersion +
+             ")\n");
+    return kExitYes;
+}
+
+// A command that needs Windows, in a build for another system: its help, or
+// what to run instead.
+int NeedsWindows(const Command &command, std::span<const Argument> arguments) {
+    for (const Argument &argument : arguments) {
+        if (argument.text == "--") break;
+        if (IsHelp(argument.text)) {
+            WriteOut(HelpOf(command));
+            return kExitYes;
+        }
+    }
+    return Trouble(command.name,
+                   "needs Windows: it asks TavixVersions.dll and the Windows version functions. Run "
+                   "tavixlist.exe, which ships beside the library (under Wine on Linux); this build "
+                   "offers every other command");
+}
+
+// The command's arguments held to its row, then its run, its help, or the
+// usage error.
+int RunCommand(const Command &command, std::span<const Argument> arguments) {
+    if (command.run == nullptr) return NeedsWindows(command, arguments);
+    std::string error;
+    const std::optional<ParsedArguments> parsed = ReadCommandLine(command, arguments, error);
+    if (!parsed) return UsageError(command.name, error);
+    if (parsed->help) {
+        WriteOut(HelpOf(command));
+        return kExitYes;
+    }
+    return command.run(*parsed);
 }
 
 int Dispatch(std::span<const Argument> arguments) {
@@ -107,14 +148,9 @@ int Dispatch(std::span<const Argument> arguments) {
         return kExitTrouble;
     }
     const std::string_view first = arguments[0].text;
-    if (IsHelp(first)) return RunHelp(arguments.subspan(1));
-    if (first == "--version") {
-        if (arguments.size() > 1) return UsageError("help", "--version takes no arguments");
-        WriteOut(std::string(kToolName) + " " + kToolVersion + " (built with TavixVersions.dll " + kLibraryFileVersion +
-                 ")\n");
-        return kExitYes;
-    }
-    if (const Command *command = FindCommand(first)) return command->run(arguments.subspan(1));
+    // "tavixlist --help lint" as "tavixlist help lint".
+    if (IsHelp(first)) return RunCommand(kHelpCommand, arguments.subspan(1));
+    if (const Command *command = FindCommand(first)) return RunCommand(*command, arguments.subspan(1));
     WriteErr("tavixlist: unknown command " + QuotedArgument(first) + "\n");
     WriteErr(OverallHelp());
     return kExitTrouble;
@@ -123,8 +159,8 @@ int Dispatch(std::span<const Argument> arguments) {
 }  // namespace
 
 const Command *FindCommand(std::string_view name) {
-    for (const Command &command : kCommands) {
-        if (name == command.name) return &command;
+    for (const Command *command : kCommands) {
+        if (name == command->name) return command;
     }
     return nullptr;
 }
@@ -132,33 +168,13 @@ const Command *FindCommand(std::string_view name) {
 int UsageError(std::string_view command, const std::string &message) {
     const Command *found = FindCommand(command);
     std::string text = "tavixlist " + std::string(command) + ": " + message + "\n";
-    text += found != nullptr ? std::string(found->help, std::strcspn(found->help, "\n"))
-                             : std::string("usage: tavixlist COMMAND [ARGUMENTS]");
+    text +=
+        found != nullptr ? "usage: tavixlist " + UsageOf(*found) : std::string("usage: tavixlist COMMAND [ARGUMENTS]");
     text += "\n\"tavixlist ";
     text += command == "help" ? std::string("--help") : std::string(command) + " --help";
     text += "\" tells more.\n";
     WriteErr(text);
     return kExitTrouble;
-}
-
-std::optional<ParsedArguments> ParseCommand(std::string_view command, std::span<const Argument> arguments,
-                                            std::span<const KnownOption> known, int *status) {
-    std::string error;
-    std::optional<ParsedArguments> parsed = ParseArguments(arguments, known, error);
-    if (!parsed) {
-        *status = UsageError(command, error);
-        return std::nullopt;
-    }
-    if (parsed->help) {
-        WriteOut(FindCommand(command)->help);
-        *status = kExitYes;
-        return std::nullopt;
-    }
-    return parsed;
-}
-
-int OneTooMany(std::string_view command, std::string_view takes, const Argument &extra) {
-    return UsageError(command, std::string(takes) + ": " + QuotedArgument(extra.text) + " is one too many");
 }
 
 int Trouble(std::string_view command, const std::string &message) {

@@ -1,24 +1,22 @@
-// The tool's commands, each given its own arguments (the command's name taken
-// off), and what they share: the command table, exit statuses and messages
-// about bad arguments.
+// The tool's commands and what they share. Each command is declared once, by
+// its row (<feature>/<name>_row.cpp), which names its arguments and holds its
+// help; its run (<feature>/<name>_command.cpp) is given arguments already
+// checked against the row.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "cli/argument.h"
 #include "cli/arguments.h"
+#include "cli/command_row.h"
 
-// The help of a command that needs Windows ends with this note in a build for
-// another system.
+// The run of a command that needs Windows; a build for another system has
+// none, and says so when the command is asked for.
 #ifdef _WIN32
-#define TAVIXLIST_WINDOWS_NOTE ""
+#define TAVIXLIST_WINDOWS_RUN(run) run
 #else
-#define TAVIXLIST_WINDOWS_NOTE                                                     \
-    "\nThis build runs on this system with every command but check, version and\n" \
-    "scan, which need Windows: run tavixlist.exe, which ships beside\n"            \
-    "TavixVersions.dll (under Wine on Linux).\n"
+#define TAVIXLIST_WINDOWS_RUN(run) nullptr
 #endif
 
 namespace tavixlist {
@@ -27,42 +25,34 @@ constexpr int kExitYes = 0;      // compatible; a clean list; a version read
 constexpr int kExitNo = 1;       // incompatible; a list with errors; no version
 constexpr int kExitTrouble = 2;  // bad arguments, a file that cannot be read, a disagreement
 
-// One row of the command table (cli/cli.cpp). `help` is what "COMMAND --help"
-// prints; its first line is the usage, "usage: tavixlist lint FILE [--json]",
-// which the tool's own help lists with `summary` beside it.
-struct Command {
-    std::string_view name;
-    int (*run)(std::span<const Argument> arguments);
-    const char *help;
-    std::string_view summary;
-};
+// The rows, each in its command's folder; cli/cli.cpp lists them in the order
+// of the tool's help.
+extern const Command kCheckCommand;
+extern const Command kLintCommand;
+extern const Command kVersionCommand;
+extern const Command kEncodeCommand;
+extern const Command kShowCommand;
+extern const Command kDiffCommand;
+extern const Command kTestCommand;
+extern const Command kSetCommand;
+extern const Command kRemoveCommand;
+extern const Command kInstallCommand;
+extern const Command kScanCommand;
+
+int RunCheck(const ParsedArguments &arguments);
+int RunLint(const ParsedArguments &arguments);
+int RunVersion(const ParsedArguments &arguments);
+int RunEncode(const ParsedArguments &arguments);
+int RunShow(const ParsedArguments &arguments);
+int RunDiff(const ParsedArguments &arguments);
+int RunTest(const ParsedArguments &arguments);
+int RunSet(const ParsedArguments &arguments);
+int RunRemove(const ParsedArguments &arguments);
+int RunInstall(const ParsedArguments &arguments);
+int RunScan(const ParsedArguments &arguments);
 
 // Null for a command that does not exist.
 const Command *FindCommand(std::string_view name);
-
-// Each command's run and help live in the command's own folder.
-int RunCheck(std::span<const Argument> arguments);
-int RunLint(std::span<const Argument> arguments);
-int RunVersion(std::span<const Argument> arguments);
-int RunEncode(std::span<const Argument> arguments);
-int RunShow(std::span<const Argument> arguments);
-int RunDiff(std::span<const Argument> arguments);
-int RunTest(std::span<const Argument> arguments);
-int RunSet(std::span<const Argument> arguments);
-int RunRemove(std::span<const Argument> arguments);
-int RunInstall(std::span<const Argument> arguments);
-int RunScan(std::span<const Argument> arguments);
-extern const char kCheckHelp[];
-extern const char kLintHelp[];
-extern const char kVersionHelp[];
-extern const char kEncodeHelp[];
-extern const char kShowHelp[];
-extern const char kDiffHelp[];
-extern const char kTestHelp[];
-extern const char kSetHelp[];
-extern const char kRemoveHelp[];
-extern const char kInstallHelp[];
-extern const char kScanHelp[];
 
 // Every command line: the command, then its arguments. Never throws.
 int RunTool(std::span<const Argument> arguments);
@@ -71,17 +61,7 @@ int RunTool(std::span<const Argument> arguments);
 // on standard error; gives kExitTrouble.
 int UsageError(std::string_view command, const std::string &message);
 
-// The usage error for a positional argument past the last one the command
-// takes: "tavixlist set: a LIST and a NAME: "extra" is one too many".
-int OneTooMany(std::string_view command, std::string_view takes, const Argument &extra);
-
 // "tavixlist COMMAND: message" on standard error; gives kExitTrouble.
 int Trouble(std::string_view command, const std::string &message);
-
-// A command's arguments taken apart. Nothing when the command is done with
-// them already: its help was printed (*status kExitYes) or they are bad (a
-// usage error was printed, *status kExitTrouble).
-std::optional<ParsedArguments> ParseCommand(std::string_view command, std::span<const Argument> arguments,
-                                            std::span<const KnownOption> known, int *status);
 
 }  // namespace tavixlist

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 int wmain(int argc, wchar_t **argv) {
     std::vector<tavixlist::Argument> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back({tavixlist::Utf8FromWide(argv[i]), argv[i]});
+    for (int i = 1; i < argc; ++i) arguments.push_back({tavixlist::Utf8FromUtf16(argv[i]), argv[i]});
     return tavixlist::RunTool(arguments);
 }

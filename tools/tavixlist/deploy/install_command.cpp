@@ -18,8 +18,6 @@
 
 namespace tavixlist {
 namespace {
-
-constexpr KnownOption kOptions[] = {{"--to", true}, {"--force", false}, {"--backup", false}, {"--timeout", true}};
 constexpr unsigned kDefaultTimeoutMs = 10000;
 constexpr unsigned kLongestTimeoutMs = 24u * 60 * 60 * 1000;
 
@@ -48,24 +46,19 @@ std::optional<unsigned> ParseTimeout(std::string_view text) {
 
 }  // namespace
 
-int RunInstall(std::span<const Argument> arguments) {
-    int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("install", arguments, kOptions, &status);
-    if (!parsed) return status;
-    if (parsed->positional.empty()) return UsageError("install", "no list FILE given");
-    if (parsed->positional.size() > 1) return OneTooMany("install", "one list FILE at a time", parsed->positional[1]);
+int RunInstall(const ParsedArguments &arguments) {
+    const Argument &file = arguments.positional[0];
 
-    const Argument &file = parsed->positional[0];
-
-    ReplaceOptions options{kDefaultTimeoutMs, parsed->Has("--backup")};
-    if (const Argument *timeout = parsed->Find("--timeout")) {
+    ReplaceOptions options{kDefaultTimeoutMs, arguments.Has("--backup")};
+    if (const Argument *timeout = arguments.Find("--timeout")) {
         const std::optional<unsigned> ms = ParseTimeout(timeout->text);
-        if (!ms) return UsageError("install", "bad timeout " + QuotedArgument(timeout->text) + ": seconds from 0 to 86400");
+        if (!ms)
+            return UsageError("install", "bad timeout " + QuotedArgument(timeout->text) + ": seconds from 0 to 86400");
         options.timeout_ms = *ms;
     }
     std::string error;
     NativePath folder;
-    if (const Argument *to = parsed->Find("--to")) {
+    if (const Argument *to = arguments.Find("--to")) {
         if (to->text.empty()) return UsageError("install", "an empty --to FOLDER");
         folder = to->native;
     } else if (!DefaultListFolder(folder, error)) {
@@ -78,15 +71,17 @@ int RunInstall(std::span<const Argument> arguments) {
     // application compatible.
     ListModel new_list;
     {
-        tavix::OwnedFile raw(OpenRegularFileForReading(file.native, error, nullptr, Writers::kDenied));
+        const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error, nullptr, Writers::kDenied);
         if (!raw) return Trouble("install", "cannot open " + file.text + ": " + error);
-        if (!ReadListModel(raw.get(), new_list, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
+        if (!ReadListModel(raw.get(), new_list, error))
+            return Trouble("install", "cannot read " + file.text + ": " + error);
         std::rewind(raw.get());
         LintResult lint;
         if (!LintList(raw.get(), lint, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
         if (!lint.findings.empty()) WriteErr(LintReportText(file.text, lint));
-        if (lint.errors > 0 && !parsed->Has("--force")) {
-            WriteErr("tavixlist install: " + file.text + " has errors, so the live list was left as it is; "
+        if (lint.errors > 0 && !arguments.Has("--force")) {
+            WriteErr("tavixlist install: " + file.text +
+                     " has errors, so the live list was left as it is; "
                      "--force installs it all the same\n");
             return kExitNo;
         }

@@ -4,7 +4,7 @@
 
 #include "explain/answering_library.h"
 #include "list/list_names.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 
@@ -12,7 +12,7 @@ bool DefaultListFolder(NativePath &folder, std::string &error) {
     std::wstring library;
     if (!LibraryBesideTool(library, error)) return false;
     if (GetFileAttributesW(library.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        error = "no library at " + Utf8FromWide(library) + " to read the list; --to FOLDER names the folder of the "
+        error = "no library at " + Utf8FromUtf16(library) + " to read the list; --to FOLDER names the folder of the "
                 "library to install to";
         return false;
     }

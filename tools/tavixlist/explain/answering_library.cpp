@@ -7,7 +7,7 @@
 #include "list/list_file.h"
 #include "list/list_names.h"
 #include "platform/interrupt.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 namespace {
@@ -46,7 +46,7 @@ bool CopyInto(const std::wstring &from, const std::wstring &to, const char *what
     const DWORD failure = GetLastError();
     error = InterruptGuard::Interrupted()
                 ? std::string("interrupted")
-                : std::string("cannot read ") + what + " " + Utf8FromWide(from) + ": " + SystemErrorText(failure);
+                : std::string("cannot read ") + what + " " + Utf8FromUtf16(from) + ": " + SystemErrorText(failure);
     return false;
 }
 
@@ -69,24 +69,24 @@ bool AnsweringLibrary::Load(const std::wstring &library_file, std::string &error
     std::wstring full;
     if (!AskPath([&](wchar_t *into, DWORD room) { return GetFullPathNameW(library_file.c_str(), room, into, nullptr); },
                  full)) {
-        error = "cannot load " + Utf8FromWide(library_file) + ": " + SystemErrorText(GetLastError());
+        error = "cannot load " + Utf8FromUtf16(library_file) + ": " + SystemErrorText(GetLastError());
         return false;
     }
-    module_ = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (module_ == nullptr) {
-        error = "cannot load " + Utf8FromWide(full) + ": " + SystemErrorText(GetLastError());
+    module_.reset(LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!module_) {
+        error = "cannot load " + Utf8FromUtf16(full) + ": " + SystemErrorText(GetLastError());
         return false;
     }
     // Not the header's resolve_exports: its type says bool, and the tool must
     // see the byte that the library gives, whatever it is.
     check_ = reinterpret_cast<unsigned char (*)(const wchar_t *, uint64_t)>(
-        reinterpret_cast<void *>(GetProcAddress(module_, "CheckCompatibilityOfApplication")));
+        reinterpret_cast<void *>(GetProcAddress(module_.get(), "CheckCompatibilityOfApplication")));
     if (check_ == nullptr) {
-        error = Utf8FromWide(full) + " has no export CheckCompatibilityOfApplication";
+        error = Utf8FromUtf16(full) + " has no export CheckCompatibilityOfApplication";
         return false;
     }
     wchar_t list[tavix::kPathRoom] = {};
-    if (tavix::ListPathBeside(module_, list)) list_path_ = list;
+    if (tavix::ListPathBeside(module_.get(), list)) list_path_ = list;
     return true;
 }
 
@@ -103,9 +103,9 @@ bool AnsweringLibrary::LoadCopyWithList(const std::wstring &library_file, const 
     if (!Load(library_copy, error)) return false;
     // The copy must read the copy of the list and nothing else.
     if (CompareStringOrdinal(list_path_.c_str(), -1, list_copy.c_str(), -1, TRUE) != CSTR_EQUAL) {
-        error = "the copy of the library in " + Utf8FromWide(folder_.path()) + " would read " +
-                (list_path_.empty() ? std::string("no list") : Utf8FromWide(list_path_)) + ", not the copy " +
-                Utf8FromWide(list_copy);
+        error = "the copy of the library in " + Utf8FromUtf16(folder_.path()) + " would read " +
+                (list_path_.empty() ? std::string("no list") : Utf8FromUtf16(list_path_)) + ", not the copy " +
+                Utf8FromUtf16(list_copy);
         return false;
     }
     return true;
@@ -121,11 +121,5 @@ bool AnsweringLibrary::LoadAsked(const std::wstring *library_file, const std::ws
 }
 
 unsigned char AnsweringLibrary::Check(const wchar_t *path, uint64_t version) const { return check_(path, version); }
-
-AnsweringLibrary::~AnsweringLibrary() {
-    // Unloaded before its folder goes, so that its file can be removed.
-    if (module_ != nullptr) FreeLibrary(module_);
-    folder_.Remove();
-}
 
 }  // namespace tavixlist

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/owned_handle.h"
 #include "platform/temporary_folder.h"
 
 namespace tavixlist {
@@ -20,7 +21,7 @@ bool LibraryBesideTool(std::wstring &library_file, std::string &error);
 class AnsweringLibrary {
 public:
     AnsweringLibrary() = default;
-    ~AnsweringLibrary();  // unloads the library; a copy goes with its folder
+    ~AnsweringLibrary() = default;  // unloads the library; a copy goes with its folder
     AnsweringLibrary(const AnsweringLibrary &) = delete;
     AnsweringLibrary &operator=(const AnsweringLibrary &) = delete;
 
@@ -40,7 +41,7 @@ public:
     // copy beside a copy of `list_file` when that is given.
     bool LoadAsked(const std::wstring *library_file, const std::wstring *list_file, std::string &error);
 
-    HMODULE module() const { return module_; }
+    HMODULE module() const { return module_.get(); }
     // Where the loaded library reads its list; empty when its own path gives
     // it no place for one.
     const std::wstring &list_path() const { return list_path_; }
@@ -50,9 +51,11 @@ public:
     unsigned char Check(const wchar_t *path, uint64_t version) const;
 
 private:
+    // Members go in the reverse of this order: the library is unloaded
+    // before its folder goes, so that its file can be removed.
     TemporaryFolder folder_;
     std::wstring list_path_;
-    HMODULE module_ = nullptr;
+    tavix::OwnedModule module_;
     unsigned char (*check_)(const wchar_t *, uint64_t) = nullptr;
 };
 

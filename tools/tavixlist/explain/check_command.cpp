@@ -18,8 +18,6 @@
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--version", true}, {"--list", true}, {"--dll", true}};
-
 bool FileExists(const std::wstring &path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The lines that nearly name the application, or the later lines for it,
@@ -28,27 +26,21 @@ NearMisses LookAround(const std::wstring &list, const Explanation &e) {
     NearMisses found;
     if (!e.name || list.empty() || (e.reason == Reason::kNoList)) return found;
     std::string error;
-    std::FILE *raw = OpenForReading(list, error);
-    if (raw == nullptr) return found;
-    if (!FindNearMisses(raw, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number, found)) found = {};
-    std::fclose(raw);
+    const tavix::OwnedFile raw = OpenForReading(list, error);
+    if (!raw) return found;
+    if (!FindNearMisses(raw.get(), *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number, found)) found = {};
     return found;
 }
 
 }  // namespace
 
-int RunCheck(std::span<const Argument> arguments) {
-    int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("check", arguments, kOptions, &status);
-    if (!parsed) return status;
+int RunCheck(const ParsedArguments &arguments) {
     std::string error;
-    if (parsed->positional.empty()) return UsageError("check", "no PATH given");
-    if (parsed->positional.size() > 1) return OneTooMany("check", "one PATH at a time", parsed->positional[1]);
 
-    const Argument &path = parsed->positional[0];
+    const Argument &path = arguments.positional[0];
 
     uint64_t version = TAVIXVERSIONS_FILE_VERSION_NUMBER;
-    const Argument *given = parsed->Find("--version");
+    const Argument *given = arguments.Find("--version");
     if (given != nullptr) {
         const std::optional<uint64_t> parsed_version = ParseVersionArgument(given->text, error);
         if (!parsed_version) return UsageError("check", "bad version " + QuotedArgument(given->text) + ": " + error);
@@ -58,8 +50,8 @@ int RunCheck(std::span<const Argument> arguments) {
     // Ctrl+C from here on lets the temporary folder go before the tool stops.
     const InterruptGuard guard;
     AnsweringLibrary library;
-    const Argument *dll = parsed->Find("--dll");
-    const Argument *list = parsed->Find("--list");
+    const Argument *dll = arguments.Find("--dll");
+    const Argument *list = arguments.Find("--list");
     if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
         return Trouble("check", error);
     }

@@ -3,7 +3,7 @@
 #include "text/text_display.h"
 #include "version/version_format.h"
 #include "check/version_text.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 namespace {
@@ -23,7 +23,7 @@ std::string ReasonDetail(const CheckSubject &subject, const Explanation &e) {
                                          "answers compatible";
         case Reason::kNoName: return "the library forms no file name from the path and answers compatible";
         case Reason::kNoList:
-            return (e.list ? Utf8FromWide(*e.list) + ": " : std::string()) + e.list_problem +
+            return (e.list ? Utf8FromUtf16(*e.list) + ": " : std::string()) + e.list_problem +
                    "; without a list every application is compatible";
         case Reason::kNotListed: return "no line of the list has \"ExeName\" " + QuotedExcerpt(*e.name);
         case Reason::kBelowMin: return version + " is below \"MinVersion\" " + bound(e.lowest);
@@ -83,7 +83,7 @@ std::string CheckReportText(const CheckSubject &subject, const Explanation &e, c
         line("list", *subject.list_file + " (read as a copy beside a copy of the library" +
                          (read.empty() ? std::string(")") : "; not read: the answer came before the list)"));
     } else if (!subject.list_path.empty()) {
-        line("list", Utf8FromWide(subject.list_path) + read);
+        line("list", Utf8FromUtf16(subject.list_path) + read);
     } else {
         line("list", "none: the library's own path gives no place for a list");
     }

@@ -6,12 +6,10 @@ namespace tavixlist {
 
 void WriteBoundJson(JsonWriter &json, std::string_view key, const std::optional<ListBound> &bound) {
     if (!bound) return;
-    json.Key(key);
-    json.BeginObject();
+    const JsonWriter::Scope object = json.Object(key);
     json.StringMember("text", bound->text);
     json.StringMember("value", PackedHex(bound->value));
     json.StringMember("dotted", DottedVersion(bound->value));
-    json.EndObject();
 }
 
 }  // namespace tavixlist

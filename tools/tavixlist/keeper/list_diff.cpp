@@ -2,7 +2,7 @@
 
 #include "keeper/bound_json.h"
 #include "keeper/formed_name.h"
-#include "text/json_writer.h"
+#include "text/json_document.h"
 #include "text/text_display.h"
 #include "version/version_format.h"
 
@@ -43,26 +43,21 @@ std::string SpansText(const std::vector<VersionSpan> &spans) {
 
 void WriteSideJson(JsonWriter &json, std::string_view key, const ListName *name) {
     if (name == nullptr) return;
-    json.Key(key);
-    json.BeginObject();
+    const JsonWriter::Scope side = json.Object(key);
     json.NumberMember("line", name->line);
     WriteBoundJson(json, "min", name->lowest);
     WriteBoundJson(json, "max", name->highest);
-    json.EndObject();
 }
 
 void WriteSpansJson(JsonWriter &json, std::string_view key, const std::vector<VersionSpan> &spans) {
-    json.Key(key);
-    json.BeginArray();
+    const JsonWriter::Scope array = json.Array(key);
     for (const VersionSpan &span : spans) {
-        json.BeginObject();
+        const JsonWriter::Scope one = json.Object();
         json.StringMember("from", DottedVersion(span.from));
         json.StringMember("to", DottedVersion(span.to));
         json.StringMember("from_hex", PackedHex(span.from));
         json.StringMember("to_hex", PackedHex(span.to));
-        json.EndObject();
     }
-    json.EndArray();
 }
 
 }  // namespace
@@ -106,25 +101,20 @@ std::string DiffReportText(std::string_view old_file, std::string_view new_file,
 }
 
 std::string DiffReportJson(std::string_view old_file, std::string_view new_file, const std::vector<NameDiff> &diffs) {
-    JsonWriter json;
-    json.BeginObject();
-    json.StringMember("old", old_file);
-    json.StringMember("new", new_file);
-    json.Key("changes");
-    json.BeginArray();
-    for (const NameDiff &diff : diffs) {
-        json.BeginObject();
-        json.StringMember("name", diff.name);
-        json.StringMember("change", ChangeWord(diff.change));
-        WriteSideJson(json, "old", diff.old_name);
-        WriteSideJson(json, "new", diff.new_name);
-        WriteSpansJson(json, "now_incompatible", diff.now_incompatible);
-        WriteSpansJson(json, "now_compatible", diff.now_compatible);
-        json.EndObject();
-    }
-    json.EndArray();
-    json.EndObject();
-    return json.Finish();
+    return JsonDocument([&](JsonWriter &json) {
+        json.StringMember("old", old_file);
+        json.StringMember("new", new_file);
+        const JsonWriter::Scope changes = json.Array("changes");
+        for (const NameDiff &diff : diffs) {
+            const JsonWriter::Scope one = json.Object();
+            json.StringMember("name", diff.name);
+            json.StringMember("change", ChangeWord(diff.change));
+            WriteSideJson(json, "old", diff.old_name);
+            WriteSideJson(json, "new", diff.new_name);
+            WriteSpansJson(json, "now_incompatible", diff.now_incompatible);
+            WriteSpansJson(json, "now_compatible", diff.now_compatible);
+        }
+    });
 }
 
 }  // namespace tavixlist

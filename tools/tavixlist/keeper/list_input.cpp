@@ -10,13 +10,12 @@ namespace tavixlist {
 
 bool LoadBytes(std::string_view command, const Argument &file, std::string &bytes, int *status) {
     std::string error;
-    std::FILE *raw = OpenRegularFileForReading(file.native, error);
-    if (raw == nullptr) {
+    const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error);
+    if (!raw) {
         *status = Trouble(command, "cannot open " + file.text + ": " + error);
         return false;
     }
-    const tavix::OwnedFile owner(raw);
-    if (!ReadAllBytes(raw, bytes, error)) {
+    if (!ReadAllBytes(raw.get(), bytes, error)) {
         *status = Trouble(command, "cannot read " + file.text + ": " + error);
         return false;
     }

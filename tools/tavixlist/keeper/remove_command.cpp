@@ -8,15 +8,11 @@
 
 namespace tavixlist {
 
-int RunRemove(std::span<const Argument> arguments) {
+int RunRemove(const ParsedArguments &arguments) {
     int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("remove", arguments, {}, &status);
-    if (!parsed) return status;
-    if (parsed->positional.size() > 2) return OneTooMany("remove", "a LIST and a NAME", parsed->positional[2]);
 
-    if (parsed->positional.size() != 2) return UsageError("remove", "give a LIST and a NAME");
-    const Argument &file = parsed->positional[0];
-    const std::string &name = parsed->positional[1].text;
+    const Argument &file = arguments.positional[0];
+    const std::string &name = arguments.positional[1].text;
     ListModel list;
     if (!LoadList("remove", file, list, &status)) return status;
     const RemoveEdit edit = RemoveName(list, name);

@@ -10,8 +10,6 @@
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--min", true}, {"--no-min", false}, {"--max", true}, {"--no-max", false}};
-
 // The edit of one bound from "--min V" or "--no-min"; false after a usage error.
 bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_view remove, BoundEdit &edit,
                int *status) {
@@ -25,8 +23,8 @@ bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_
     std::string error;
     const std::optional<uint64_t> version = ParseVersionArgument(value->text, error);
     if (!version) {
-        *status = UsageError("set", "bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " +
-                                        error);
+        *status =
+            UsageError("set", "bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " + error);
         return false;
     }
     edit = {BoundEdit::kSet, *version};
@@ -35,21 +33,17 @@ bool BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_
 
 }  // namespace
 
-int RunSet(std::span<const Argument> arguments) {
+int RunSet(const ParsedArguments &arguments) {
     int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("set", arguments, kOptions, &status);
-    if (!parsed) return status;
-    if (parsed->positional.size() > 2) return OneTooMany("set", "a LIST and a NAME", parsed->positional[2]);
 
-    if (parsed->positional.size() != 2) return UsageError("set", "give a LIST and a NAME");
-    const Argument &file = parsed->positional[0];
-    const std::string &name = parsed->positional[1].text;
+    const Argument &file = arguments.positional[0];
+    const std::string &name = arguments.positional[1].text;
     const std::string problem = NameProblem(name);
     if (!problem.empty()) return UsageError("set", "refused NAME " + Quoted(name) + ": " + problem);
     BoundEdit lowest;
     BoundEdit highest;
-    if (!BoundFrom(*parsed, "--min", "--no-min", lowest, &status) ||
-        !BoundFrom(*parsed, "--max", "--no-max", highest, &status)) {
+    if (!BoundFrom(arguments, "--min", "--no-min", lowest, &status) ||
+        !BoundFrom(arguments, "--max", "--no-max", highest, &status)) {
         return status;
     }
 

@@ -4,13 +4,11 @@
 #include "keeper/list_input.h"
 #include "keeper/name_range.h"
 #include "platform/output.h"
-#include "text/json_writer.h"
+#include "text/json_document.h"
 #include "text/text_display.h"
 
 namespace tavixlist {
 namespace {
-
-constexpr KnownOption kOptions[] = {{"--json", false}};
 
 std::string ShowText(const ListModel &model, const std::vector<const ListName *> &names) {
     std::string text;
@@ -24,62 +22,51 @@ std::string ShowText(const ListModel &model, const std::vector<const ListName *>
 }
 
 std::string ShowJson(const std::string &file, const ListModel &model, const std::vector<const ListName *> &names) {
-    JsonWriter json;
-    json.BeginObject();
-    json.StringMember("list", file);
-    json.NumberMember("lines", model.lines.size());
-    json.Key("names");
-    json.BeginArray();
-    for (const ListName *name : names) {
-        json.BeginObject();
-        json.StringMember("name", name->name);
-        json.NumberMember("line", name->line);
-        json.StringMember("text", model.Line(name->line).text);
-        WriteBoundJson(json, "min", name->lowest);
-        WriteBoundJson(json, "max", name->highest);
-        json.BoolMember("never_compatible", RangeOf(name).empty);
-        json.Key("shadows");
-        json.BeginArray();
-        for (const size_t shadowed : name->shadowed) json.Number(shadowed);
-        json.EndArray();
-        json.EndObject();
-    }
-    json.EndArray();
-    json.EndObject();
-    return json.Finish();
+    return JsonDocument([&](JsonWriter &json) {
+        json.StringMember("list", file);
+        json.NumberMember("lines", model.lines.size());
+        const JsonWriter::Scope listed = json.Array("names");
+        for (const ListName *name : names) {
+            const JsonWriter::Scope one = json.Object();
+            json.StringMember("name", name->name);
+            json.NumberMember("line", name->line);
+            json.StringMember("text", model.Line(name->line).text);
+            WriteBoundJson(json, "min", name->lowest);
+            WriteBoundJson(json, "max", name->highest);
+            json.BoolMember("never_compatible", RangeOf(name).empty);
+            const JsonWriter::Scope shadows = json.Array("shadows");
+            for (const size_t shadowed : name->shadowed) json.Number(shadowed);
+        }
+    });
 }
 
 }  // namespace
 
-int RunShow(std::span<const Argument> arguments) {
+int RunShow(const ParsedArguments &arguments) {
     int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("show", arguments, kOptions, &status);
-    if (!parsed) return status;
-    if (parsed->positional.empty()) return UsageError("show", "no LIST given");
-    if (parsed->positional.size() > 2) return OneTooMany("show", "one LIST and at most one NAME", parsed->positional[2]);
 
-    const Argument &file = parsed->positional[0];
+    const Argument &file = arguments.positional[0];
     ListModel model;
     if (!LoadList("show", file, model, &status)) return status;
 
     std::vector<const ListName *> names;
-    if (parsed->positional.size() == 2) {
-        const ListName *name = model.Find(parsed->positional[1].text);
+    if (arguments.positional.size() == 2) {
+        const ListName *name = model.Find(arguments.positional[1].text);
         if (name != nullptr) names.push_back(name);
     } else {
         for (const ListName &name : model.names) names.push_back(&name);
     }
-    const bool json = parsed->Has("--json");
-    if (parsed->positional.size() == 2 && names.empty()) {
-        if (!json) WriteOut(Quoted(parsed->positional[1].text) + ": not listed\n");
+    const bool json = arguments.Has("--json");
+    if (arguments.positional.size() == 2 && names.empty()) {
+        if (!json) WriteOut(Quoted(arguments.positional[1].text) + ": not listed\n");
     }
     std::string text = json ? ShowJson(file.text, model, names) : ShowText(model, names);
-    if (!json && parsed->positional.size() == 1) {
+    if (!json && arguments.positional.size() == 1) {
         text += file.text + ": " + std::to_string(model.names.size()) + (model.names.size() == 1 ? " name" : " names") +
                 " in " + std::to_string(model.lines.size()) + (model.lines.size() == 1 ? " line\n" : " lines\n");
     }
     WriteOut(text);
-    return parsed->positional.size() == 2 && names.empty() ? kExitNo : kExitYes;
+    return arguments.positional.size() == 2 && names.empty() ? kExitNo : kExitYes;
 }
 
 }  // namespace tavixlist

@@ -4,14 +4,12 @@
 #include "keeper/list_cases.h"
 #include "keeper/list_input.h"
 #include "platform/output.h"
-#include "text/json_writer.h"
+#include "text/json_document.h"
 #include "text/text_display.h"
 #include "version/version_format.h"
 
 namespace tavixlist {
 namespace {
-
-constexpr KnownOption kOptions[] = {{"--json", false}};
 
 const char *AnswerWord(bool compatible) { return compatible ? "compatible" : "incompatible"; }
 
@@ -30,15 +28,11 @@ std::string FailureText(const std::string &list_file, const std::string &cases_f
 
 }  // namespace
 
-int RunTest(std::span<const Argument> arguments) {
+int RunTest(const ParsedArguments &arguments) {
     int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("test", arguments, kOptions, &status);
-    if (!parsed) return status;
-    if (parsed->positional.size() > 2) return OneTooMany("test", "a LIST and a CASES file", parsed->positional[2]);
 
-    if (parsed->positional.size() != 2) return UsageError("test", "give a LIST and a CASES file");
-    const Argument &list_file = parsed->positional[0];
-    const Argument &cases_file = parsed->positional[1];
+    const Argument &list_file = arguments.positional[0];
+    const Argument &cases_file = arguments.positional[1];
     ListModel list;
     if (!LoadList("test", list_file, list, &status)) return status;
     std::string bytes;
@@ -47,45 +41,41 @@ int RunTest(std::span<const Argument> arguments) {
     std::string error;
     if (!ParseCases(bytes, cases, error)) return Trouble("test", "bad case in " + cases_file.text + ", " + error);
 
-    const bool json = parsed->Has("--json");
-    JsonWriter document;
-    std::string text;
+    std::vector<CaseResult> results;
     size_t failed = 0;
-    if (json) {
-        document.BeginObject();
-        document.StringMember("list", list_file.text);
-        document.StringMember("cases", cases_file.text);
-        document.Key("results");
-        document.BeginArray();
-    }
     for (const ListCase &one : cases) {
-        const CaseResult result = DecideCase(list, one);
-        const bool pass = result.compatible == one.compatible;
-        if (!pass) ++failed;
-        if (!json) {
-            if (!pass) text += FailureText(list_file.text, cases_file.text, list, one, result);
-            continue;
-        }
-        document.BeginObject();
-        document.NumberMember("line", one.line);
-        document.StringMember("name", one.name);
-        document.StringMember("version", DottedVersion(one.version));
-        document.StringMember("expected", AnswerWord(one.compatible));
-        document.StringMember("answer", AnswerWord(result.compatible));
-        document.StringMember("reason", ReasonPhrase(result.reason));
-        if (result.list_line != 0) {
-            document.NumberMember("list_line", result.list_line);
-        }
-        document.BoolMember("pass", pass);
-        document.EndObject();
+        results.push_back(DecideCase(list, one));
+        if (results.back().compatible != one.compatible) ++failed;
     }
-    if (json) {
-        document.EndArray();
-        document.NumberMember("passed", cases.size() - failed);
-        document.NumberMember("failed", failed);
-        document.EndObject();
-        WriteOut(document.Finish());
+    if (arguments.Has("--json")) {
+        WriteOut(JsonDocument([&](JsonWriter &json) {
+            json.StringMember("list", list_file.text);
+            json.StringMember("cases", cases_file.text);
+            {
+                const JsonWriter::Scope listed = json.Array("results");
+                for (size_t i = 0; i < cases.size(); ++i) {
+                    const ListCase &one = cases[i];
+                    const CaseResult &result = results[i];
+                    const JsonWriter::Scope object = json.Object();
+                    json.NumberMember("line", one.line);
+                    json.StringMember("name", one.name);
+                    json.StringMember("version", DottedVersion(one.version));
+                    json.StringMember("expected", AnswerWord(one.compatible));
+                    json.StringMember("answer", AnswerWord(result.compatible));
+                    json.StringMember("reason", ReasonPhrase(result.reason));
+                    if (result.list_line != 0) json.NumberMember("list_line", result.list_line);
+                    json.BoolMember("pass", result.compatible == one.compatible);
+                }
+            }
+            json.NumberMember("passed", cases.size() - failed);
+            json.NumberMember("failed", failed);
+        }));
     } else {
+        std::string text;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (results[i].compatible != cases[i].compatible)
+                text += FailureText(list_file.text, cases_file.text, list, cases[i], results[i]);
+        }
         text += cases_file.text + ": " + std::to_string(cases.size() - failed) + " of " + std::to_string(cases.size()) +
                 (cases.size() == 1 ? " case passes" : " cases pass") + " on " + list_file.text + "\n";
         WriteOut(text);

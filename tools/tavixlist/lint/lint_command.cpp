@@ -9,23 +9,16 @@
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--json", false}, {"--format", true}, {"--strict", false}, {"--all", false}};
-
 enum class Format { kText, kJson, kSarif };
 
 }  // namespace
 
-int RunLint(std::span<const Argument> arguments) {
-    int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("lint", arguments, kOptions, &status);
-    if (!parsed) return status;
+int RunLint(const ParsedArguments &arguments) {
     std::string error;
-    if (parsed->positional.empty()) return UsageError("lint", "no list FILE given");
-    if (parsed->positional.size() > 1) return OneTooMany("lint", "one list FILE at a time", parsed->positional[1]);
 
-    Format format = parsed->Has("--json") ? Format::kJson : Format::kText;
-    if (const Argument *given = parsed->Find("--format")) {
-        if (parsed->Has("--json")) return UsageError("lint", "--json and --format: give one of them");
+    Format format = arguments.Has("--json") ? Format::kJson : Format::kText;
+    if (const Argument *given = arguments.Find("--format")) {
+        if (arguments.Has("--json")) return UsageError("lint", "--json and --format: give one of them");
         if (given->text == "text") {
             format = Format::kText;
         } else if (given->text == "json") {
@@ -36,7 +29,7 @@ int RunLint(std::span<const Argument> arguments) {
             return UsageError("lint", "bad format " + QuotedArgument(given->text) + ": give text, json or sarif");
         }
     }
-    const Argument &file = parsed->positional[0];
+    const Argument &file = arguments.positional[0];
 
     // A pipeline that parses standard output gets a document there also when
     // the list cannot be read.
@@ -45,13 +38,12 @@ int RunLint(std::span<const Argument> arguments) {
         if (format == Format::kSarif) WriteOut(LintErrorSarif(message));
         return Trouble("lint", message);
     };
-    std::FILE *raw = OpenRegularFileForReading(file.native, error);
-    if (raw == nullptr) return cannot("cannot open " + file.text + ": " + error);
+    const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error);
+    if (!raw) return cannot("cannot open " + file.text + ": " + error);
     LintResult result;
     LintOptions options;
-    options.show_all = parsed->Has("--all");
-    const bool read = LintList(raw, result, error, options);
-    std::fclose(raw);
+    options.show_all = arguments.Has("--all");
+    const bool read = LintList(raw.get(), result, error, options);
     if (!read) return cannot("cannot read " + file.text + ": " + error);
 
     switch (format) {
@@ -60,7 +52,7 @@ int RunLint(std::span<const Argument> arguments) {
         case Format::kSarif: WriteOut(LintReportSarif(file.text, result)); break;
     }
     if (result.errors > 0) return kExitNo;
-    return parsed->Has("--strict") && result.warnings > 0 ? kExitNo : kExitYes;
+    return arguments.Has("--strict") && result.warnings > 0 ? kExitNo : kExitYes;
 }
 
 }  // namespace tavixlist

@@ -1,7 +1,10 @@
 #include "lint/lint_report.h"
 
+#include <functional>
 #include <map>
 
+#include "text/file_uri.h"
+#include "text/json_document.h"
 #include "text/json_writer.h"
 #include "version/tool_identity.h"
 
@@ -24,66 +27,27 @@ std::string Hex(std::string_view bytes) {
     return hex;
 }
 
-void BeginDocument(JsonWriter &json, std::string_view file) {
-    json.BeginObject();
-    json.NumberMember("schema_version", kJsonSchemaVersion);
-    json.Key("tool");
-    json.BeginObject();
-    json.StringMember("name", kToolName);
-    json.StringMember("version", kToolVersion);
-    json.EndObject();
-    json.StringMember("file", file);
-}
-
-// The list's path as a URI reference: forward slashes, a drive path as a
-// file URI, and every byte outside the plain ones percent-encoded.
-std::string FileUri(std::string_view file) {
-    std::string path(file);
-    for (char &c : path) {
-        if (c == '\\') c = '/';
-    }
-    // Windows' long form of a path, \\?\C:\... or \\?\UNC\server\..., names
-    // the same file as the plain one.
-    if (path.starts_with("//?/UNC/")) {
-        path.erase(2, 6);
-    } else if (path.starts_with("//?/")) {
-        path.erase(0, 4);
-    }
-    const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '/';
-    // \\server\share\...: the server is the URI's authority.
-    const bool share = path.size() > 2 && path.starts_with("//") && path[2] != '/';
-    std::string uri = drive ? "file:///" : share ? "file:" : "";
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (size_t i = 0; i < path.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(path[i]);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                           (byte >= '0' && byte <= '9') ||
-                           std::string_view("-._~/").find(path[i]) != std::string_view::npos || (drive && i == 1);
-        if (plain) {
-            uri += path[i];
-        } else {
-            uri += '%';
-            uri += kDigits[byte >> 4];
-            uri += kDigits[byte & 0xF];
+// A SARIF log with one run of the tool: `driver` writes the rest of the
+// run's tool driver, `run` the rest of the run.
+std::string SarifLog(const std::function<void(JsonWriter &json)> &driver,
+                     const std::function<void(JsonWriter &json)> &run) {
+    JsonWriter json;
+    {
+        const JsonWriter::Scope log = json.Object();
+        json.StringMember("$schema", "https://json.schemastore.org/sarif-2.1.0.json");
+        json.StringMember("version", "2.1.0");
+        const JsonWriter::Scope runs = json.Array("runs");
+        const JsonWriter::Scope one_run = json.Object();
+        {
+            const JsonWriter::Scope tool = json.Object("tool");
+            const JsonWriter::Scope tool_driver = json.Object("driver");
+            json.StringMember("name", kToolName);
+            json.StringMember("version", kToolVersion);
+            driver(json);
         }
+        run(json);
     }
-    return uri;
-}
-
-// A SARIF log with one run of the tool, open in the run's tool driver.
-void BeginSarifRun(JsonWriter &json) {
-    json.BeginObject();
-    json.StringMember("$schema", "https://json.schemastore.org/sarif-2.1.0.json");
-    json.StringMember("version", "2.1.0");
-    json.Key("runs");
-    json.BeginArray();
-    json.BeginObject();
-    json.Key("tool");
-    json.BeginObject();
-    json.Key("driver");
-    json.BeginObject();
-    json.StringMember("name", kToolName);
-    json.StringMember("version", kToolVersion);
+    return json.Finish();
 }
 
 }  // namespace
@@ -108,36 +72,31 @@ std::string LintReportText(std::string_view file, const LintResult &result) {
 }
 
 std::string LintReportJson(std::string_view file, const LintResult &result) {
-    JsonWriter json;
-    BeginDocument(json, file);
-    json.NumberMember("lines", result.lines);
-    json.NumberMember("errors", result.errors);
-    json.NumberMember("warnings", result.warnings);
-    json.Key("findings");
-    json.BeginArray();
-    for (const Finding &finding : result.findings) {
-        json.BeginObject();
-        json.NumberMember("line", finding.line);
-        json.StringMember("severity", SeverityName(finding.severity));
-        json.StringMember("rule", finding.rule);
-        json.StringMember("message", finding.message);
-        json.StringMember("text", finding.text);
-        json.StringMember("text_hex", Hex(finding.text));
-        json.NumberMember("length", finding.length);
-        json.BoolMember("truncated", finding.text.size() < finding.length);
-        json.EndObject();
-    }
-    json.EndArray();
-    json.EndObject();
-    return json.Finish();
+    return JsonDocument([&](JsonWriter &json) {
+        json.StringMember("file", file);
+        json.NumberMember("lines", result.lines);
+        json.NumberMember("errors", result.errors);
+        json.NumberMember("warnings", result.warnings);
+        const JsonWriter::Scope findings = json.Array("findings");
+        for (const Finding &finding : result.findings) {
+            const JsonWriter::Scope one = json.Object();
+            json.NumberMember("line", finding.line);
+            json.StringMember("severity", SeverityName(finding.severity));
+            json.StringMember("rule", finding.rule);
+            json.StringMember("message", finding.message);
+            json.StringMember("text", finding.text);
+            json.StringMember("text_hex", Hex(finding.text));
+            json.NumberMember("length", finding.length);
+            json.BoolMember("truncated", finding.text.size() < finding.length);
+        }
+    });
 }
 
 std::string LintErrorJson(std::string_view file, std::string_view error) {
-    JsonWriter json;
-    BeginDocument(json, file);
-    json.StringMember("error", error);
-    json.EndObject();
-    return json.Finish();
+    return JsonDocument([&](JsonWriter &json) {
+        json.StringMember("file", file);
+        json.StringMember("error", error);
+    });
 }
 
 std::string LintReportSarif(std::string_view file, const LintResult &result) {
@@ -147,86 +106,57 @@ std::string LintReportSarif(std::string_view file, const LintResult &result) {
     size_t index = 0;
     for (auto &rule : rules) rule.second = index++;
 
-    JsonWriter json;
-    BeginSarifRun(json);
-    json.Key("rules");
-    json.BeginArray();
-    for (const auto &rule : rules) {
-        json.BeginObject();
-        json.StringMember("id", rule.first);
-        json.EndObject();
-    }
-    json.EndArray();
-    json.EndObject();
-    json.EndObject();
-    json.Key("results");
-    json.BeginArray();
     const std::string uri = FileUri(file);
-    for (const Finding &finding : result.findings) {
-        json.BeginObject();
-        json.StringMember("ruleId", finding.rule);
-        json.NumberMember("ruleIndex", rules[finding.rule]);
-        json.StringMember("level", SeverityName(finding.severity));
-        json.Key("message");
-        json.BeginObject();
-        json.StringMember("text", finding.message);
-        json.EndObject();
-        json.Key("locations");
-        json.BeginArray();
-        json.BeginObject();
-        json.Key("physicalLocation");
-        json.BeginObject();
-        json.Key("artifactLocation");
-        json.BeginObject();
-        json.StringMember("uri", uri);
-        json.EndObject();
-        // Code-scanning services place a result only by its line: one about
-        // the list as a whole stands on the first.
-        json.Key("region");
-        json.BeginObject();
-        json.NumberMember("startLine", finding.line > 0 ? finding.line : 1);
-        json.EndObject();
-        json.EndObject();
-        json.EndObject();
-        json.EndArray();
-        json.EndObject();
-    }
-    json.EndArray();
-    json.EndObject();
-    json.EndArray();
-    json.EndObject();
-    return json.Finish();
+    return SarifLog(
+        [&](JsonWriter &json) {
+            const JsonWriter::Scope listed = json.Array("rules");
+            for (const auto &rule : rules) {
+                const JsonWriter::Scope one = json.Object();
+                json.StringMember("id", rule.first);
+            }
+        },
+        [&](JsonWriter &json) {
+            const JsonWriter::Scope results = json.Array("results");
+            for (const Finding &finding : result.findings) {
+                const JsonWriter::Scope one = json.Object();
+                json.StringMember("ruleId", finding.rule);
+                json.NumberMember("ruleIndex", rules[finding.rule]);
+                json.StringMember("level", SeverityName(finding.severity));
+                {
+                    const JsonWriter::Scope message = json.Object("message");
+                    json.StringMember("text", finding.message);
+                }
+                const JsonWriter::Scope locations = json.Array("locations");
+                const JsonWriter::Scope location = json.Object();
+                const JsonWriter::Scope physical = json.Object("physicalLocation");
+                {
+                    const JsonWriter::Scope artifact = json.Object("artifactLocation");
+                    json.StringMember("uri", uri);
+                }
+                // Code-scanning services place a result only by its line: one
+                // about the list as a whole stands on the first.
+                const JsonWriter::Scope region = json.Object("region");
+                json.NumberMember("startLine", finding.line > 0 ? finding.line : 1);
+            }
+        });
 }
 
 std::string LintErrorSarif(std::string_view error) {
-    JsonWriter json;
-    BeginSarifRun(json);
-    json.EndObject();
-    json.EndObject();
-    // A run that did not succeed, with why, and no results.
-    json.Key("invocations");
-    json.BeginArray();
-    json.BeginObject();
-    json.BoolMember("executionSuccessful", false);
-    json.Key("toolExecutionNotifications");
-    json.BeginArray();
-    json.BeginObject();
-    json.StringMember("level", "error");
-    json.Key("message");
-    json.BeginObject();
-    json.StringMember("text", error);
-    json.EndObject();
-    json.EndObject();
-    json.EndArray();
-    json.EndObject();
-    json.EndArray();
-    json.Key("results");
-    json.BeginArray();
-    json.EndArray();
-    json.EndObject();
-    json.EndArray();
-    json.EndObject();
-    return json.Finish();
+    return SarifLog([](JsonWriter &) {},
+                    [&](JsonWriter &json) {
+                        // A run that did not succeed, with why, and no results.
+                        {
+                            const JsonWriter::Scope invocations = json.Array("invocations");
+                            const JsonWriter::Scope invocation = json.Object();
+                            json.BoolMember("executionSuccessful", false);
+                            const JsonWriter::Scope notifications = json.Array("toolExecutionNotifications");
+                            const JsonWriter::Scope notification = json.Object();
+                            json.StringMember("level", "error");
+                            const JsonWriter::Scope message = json.Object("message");
+                            json.StringMember("text", error);
+                        }
+                        const JsonWriter::Scope results = json.Array("results");
+                    });
 }
 
 }  // namespace tavixlist

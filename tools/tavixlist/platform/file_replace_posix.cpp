@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/owned_descriptor.h"
 #include "platform/file_replace_steps.h"
 
 namespace tavixlist::replace_steps {
@@ -17,26 +18,9 @@ std::string FolderOf(const std::string &path) {
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 
-// Closes a descriptor when the scope ends.
-class OwnedDescriptor {
-public:
-    explicit OwnedDescriptor(int descriptor) : descriptor_(descriptor) {}
-    OwnedDescriptor(const OwnedDescriptor &) = delete;
-    OwnedDescriptor &operator=(const OwnedDescriptor &) = delete;
-    ~OwnedDescriptor() {
-        if (descriptor_ >= 0) close(descriptor_);
-    }
-    int get() const { return descriptor_; }
-    // Closes it now; false when the close reports a failed write.
-    bool Close() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return close(descriptor) == 0;
-    }
-
-private:
-    int descriptor_;
-};
+// Closes the descriptor now; false when the close reports a failed write,
+// which the owner's own close would not tell.
+bool CloseReporting(tavix::OwnedDescriptor &descriptor) { return close(descriptor.release()) == 0; }
 
 constexpr int kDeferredSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t g_interrupted = 0;
@@ -86,10 +70,10 @@ bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std
         error = "cannot create a temporary file beside " + target + ": " + std::strerror(errno);
         return false;
     }
-    OwnedDescriptor file(descriptor);
+    tavix::OwnedDescriptor file(descriptor);
     // fchmod as well: the umask may have taken bits away.
-    const bool written = WriteAll(file.get(), bytes) && fchmod(file.get(), mode) == 0 && fsync(file.get()) == 0 &&
-                         file.Close();
+    const bool written =
+        WriteAll(file.get(), bytes) && fchmod(file.get(), mode) == 0 && fsync(file.get()) == 0 && CloseReporting(file);
     if (!written) {
         error = "cannot write " + temporary + ": " + std::strerror(errno);
         RemoveFile(temporary);
@@ -106,8 +90,9 @@ StepResult RenameOver(const std::string &from, const std::string &to, std::strin
     }
     // The rename is on the disk once its folder is.
     const std::string folder = FolderOf(to);
-    OwnedDescriptor directory(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0) fsync(directory.get());
+    const tavix::OwnedDescriptor directory(
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory) fsync(directory.get());
     return StepResult::kDone;
 }
 
@@ -122,8 +107,8 @@ bool CanBeReplaced(const std::string &path, std::string &error) {
 
 StepResult ReadWholeFile(const std::string &path, std::string &bytes, bool &exists, std::string &error) {
     exists = true;
-    OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
+    const tavix::OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) {
         if (errno == ENOENT) {
             exists = false;
             return StepResult::kDone;
@@ -156,7 +141,8 @@ void SleepFor(unsigned milliseconds) {
 unsigned long long MillisecondsNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<unsigned long long>(now.tv_sec) * 1000ull + static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
+    return static_cast<unsigned long long>(now.tv_sec) * 1000ull +
+           static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
 }
 
 std::string PathText(const std::string &path) { return path; }

@@ -5,7 +5,7 @@
 #include "base/owned_handle.h"
 #include "platform/file_replace_steps.h"
 #include "platform/long_path.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist::replace_steps {
 namespace {
@@ -135,6 +135,6 @@ void SleepFor(unsigned milliseconds) { Sleep(milliseconds); }
 
 unsigned long long MillisecondsNow() { return GetTickCount64(); }
 
-std::string PathText(const std::wstring &path) { return Utf8FromWide(path); }
+std::string PathText(const std::wstring &path) { return Utf8FromUtf16(path); }
 
 }  // namespace tavixlist::replace_steps

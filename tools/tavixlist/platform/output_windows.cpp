@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/output.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 namespace {
@@ -30,12 +30,12 @@ void Write(DWORD which, std::FILE *stream, std::string_view utf8, bool note) {
     HANDLE handle = GetStdHandle(which);
     DWORD mode = 0;
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = WideFromUtf8(utf8);
+        const std::wstring utf16 = Utf16FromUtf8(utf8);
         size_t done = 0;
-        while (done < wide.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 16 * 1024));
+        while (done < utf16.size()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(utf16.size() - done, 16 * 1024));
             DWORD written = 0;
-            if (!WriteConsoleW(handle, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+            if (!WriteConsoleW(handle, utf16.data() + done, chunk, &written, nullptr) || written == 0) {
                 NoteFailure(note, 0, GetLastError());
                 break;
             }

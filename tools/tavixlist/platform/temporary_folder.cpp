@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 namespace {
@@ -36,7 +36,7 @@ bool TemporaryFolder::Create(size_t max_length, std::string &error) {
     std::string tried;
     for (const std::wstring &root : CandidateRoots()) {
         if (!tried.empty()) tried += "; ";
-        tried += Utf8FromWide(root);
+        tried += Utf8FromUtf16(root);
         // The longest name tried below, with its backslash, must fit.
         if (root.size() + name.size() + 4 > max_length) {
             tried += " is too long";

@@ -3,26 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/owned_handle.h"
 #include "platform/long_path.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 
 namespace tavixlist {
 namespace {
-
-// The system's listing handle, closed with FindClose.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    FindHandle(const FindHandle &) = delete;
-    FindHandle &operator=(const FindHandle &) = delete;
-    ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 bool IsProgramName(const std::wstring &name) {
     if (name.size() < 4) return false;
@@ -39,9 +25,9 @@ struct Listing {
 // error when it cannot be listed.
 bool ListFolder(const std::wstring &folder, Listing &listing, DWORD &failure) {
     WIN32_FIND_DATAW found;
-    FindHandle find(FindFirstFileExW(LongPath(folder + L"\\*").c_str(), FindExInfoBasic, &found,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (find.get() == INVALID_HANDLE_VALUE) {
+    const tavix::OwnedFindHandle find(FindFirstFileExW(LongPath(folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find) {
         failure = GetLastError();
         return false;
     }
@@ -82,7 +68,7 @@ bool WalkPrograms(const std::wstring &folder, const WalkVisitor &visitor, const 
         DWORD failure = 0;
         if (!ListFolder(current, listing, failure)) {
             if (first) {
-                error = "cannot list " + Utf8FromWide(folder) + ": " + SystemErrorText(failure);
+                error = "cannot list " + Utf8FromUtf16(folder) + ": " + SystemErrorText(failure);
                 return false;
             }
             visitor.unreadable(current, failure);

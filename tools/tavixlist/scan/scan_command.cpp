@@ -12,7 +12,7 @@
 #include "platform/interrupt.h"
 #include "platform/long_path.h"
 #include "platform/output.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 #include "scan/program_walk.h"
 #include "scan/scan_progress.h"
 #include "scan/scan_report.h"
@@ -21,29 +21,21 @@
 namespace tavixlist {
 namespace {
 
-constexpr KnownOption kOptions[] = {{"--list", true}, {"--dll", true}, {"--json", false}};
-
 const char *AnswerWord(unsigned char answer) {
     return answer == 1 ? "compatible" : answer == 0 ? "incompatible" : "neither 1 nor 0";
 }
 
 }  // namespace
 
-int RunScan(std::span<const Argument> arguments) {
-    int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("scan", arguments, kOptions, &status);
-    if (!parsed) return status;
-    if (parsed->positional.empty()) return UsageError("scan", "no FOLDER given");
-    if (parsed->positional.size() > 1) return OneTooMany("scan", "one FOLDER at a time", parsed->positional[1]);
-
-    const Argument &folder = parsed->positional[0];
+int RunScan(const ParsedArguments &arguments) {
+    const Argument &folder = arguments.positional[0];
 
     std::string error;
     // Ctrl+C from here on lets the temporary folder go before the tool stops.
     const InterruptGuard guard;
     AnsweringLibrary library;
-    const Argument *dll = parsed->Find("--dll");
-    const Argument *list = parsed->Find("--list");
+    const Argument *dll = arguments.Find("--dll");
+    const Argument *list = arguments.Find("--list");
     if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
         return Trouble("scan", error);
     }
@@ -51,7 +43,7 @@ int RunScan(std::span<const Argument> arguments) {
     std::vector<ScannedProgram> programs;
     ScanSummary summary;
     summary.folder = folder.text;
-    summary.list = list != nullptr ? list->text : Utf8FromWide(library.list_path());
+    summary.list = list != nullptr ? list->text : Utf8FromUtf16(library.list_path());
     ScanProgress progress;
     std::string disagreement;
 
@@ -62,7 +54,7 @@ int RunScan(std::span<const Argument> arguments) {
     };
     visitor.unreadable = [&](const std::wstring &path, DWORD failure) {
         ++summary.unreadable_folders;
-        WriteErr("tavixlist scan: cannot list " + Utf8FromWide(path) + ": " + SystemErrorText(failure) + "\n");
+        WriteErr("tavixlist scan: cannot list " + Utf8FromUtf16(path) + ": " + SystemErrorText(failure) + "\n");
     };
     visitor.program = [&](const std::wstring &path) {
         // The library and its explanation are given the same path, in the
@@ -70,7 +62,7 @@ int RunScan(std::span<const Argument> arguments) {
         const std::wstring asked = LongPath(path);
         const unsigned char answer = library.Check(asked.c_str(), TAVIXVERSIONS_FILE_VERSION_NUMBER);
         const Explanation e = ExplainCheck(asked, TAVIXVERSIONS_FILE_VERSION_NUMBER, false, library.module());
-        ScannedProgram program{Utf8FromWide(path), std::nullopt, e.compatible, e.reason, e.line_number};
+        ScannedProgram program{Utf8FromUtf16(path), std::nullopt, e.compatible, e.reason, e.line_number};
         if (e.version != TAVIXVERSIONS_FILE_VERSION_NUMBER) program.version = e.version;
         if (answer > 1 || (answer == 1) != e.compatible) {
             disagreement = "TavixVersions.dll answered " + std::to_string(answer) + " (" + AnswerWord(answer) +
@@ -89,7 +81,7 @@ int RunScan(std::span<const Argument> arguments) {
     if (InterruptGuard::Interrupted()) return Trouble("scan", "interrupted");
     if (!walked) return Trouble("scan", error);
 
-    WriteOut(parsed->Has("--json") ? ScanReportJson(programs, summary) : ScanReportText(programs, summary));
+    WriteOut(arguments.Has("--json") ? ScanReportJson(programs, summary) : ScanReportText(programs, summary));
     return summary.incompatible > 0 ? kExitNo : kExitYes;
 }
 

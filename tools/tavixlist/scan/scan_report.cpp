@@ -1,6 +1,6 @@
 #include "scan/scan_report.h"
 
-#include "text/json_writer.h"
+#include "text/json_document.h"
 #include "version/version_format.h"
 
 namespace tavixlist {
@@ -36,31 +36,26 @@ std::string ScanReportText(const std::vector<ScannedProgram> &programs, const Sc
 }
 
 std::string ScanReportJson(const std::vector<ScannedProgram> &programs, const ScanSummary &summary) {
-    JsonWriter json;
-    json.BeginObject();
-    json.Key("files");
-    json.BeginArray();
-    for (const ScannedProgram &program : programs) {
-        json.BeginObject();
-        json.StringMember("path", program.path);
-        json.StringMember("version", VersionText(program));
-        json.BoolMember("compatible", program.compatible);
-        json.StringMember("reason", ReasonPhrase(program.reason));
-        json.EndObject();
-    }
-    json.EndArray();
-    json.Key("summary");
-    json.BeginObject();
-    json.StringMember("folder", summary.folder);
-    json.StringMember("list", summary.list);
-    json.NumberMember("programs", programs.size());
-    json.NumberMember("compatible", summary.compatible);
-    json.NumberMember("incompatible", summary.incompatible);
-    json.NumberMember("files_looked_at", summary.files);
-    json.NumberMember("unreadable_folders", summary.unreadable_folders);
-    json.EndObject();
-    json.EndObject();
-    return json.Finish();
+    return JsonDocument([&](JsonWriter &json) {
+        {
+            const JsonWriter::Scope files = json.Array("files");
+            for (const ScannedProgram &program : programs) {
+                const JsonWriter::Scope one = json.Object();
+                json.StringMember("path", program.path);
+                json.StringMember("version", VersionText(program));
+                json.BoolMember("compatible", program.compatible);
+                json.StringMember("reason", ReasonPhrase(program.reason));
+            }
+        }
+        const JsonWriter::Scope total = json.Object("summary");
+        json.StringMember("folder", summary.folder);
+        json.StringMember("list", summary.list);
+        json.NumberMember("programs", programs.size());
+        json.NumberMember("compatible", summary.compatible);
+        json.NumberMember("incompatible", summary.incompatible);
+        json.NumberMember("files_looked_at", summary.files);
+        json.NumberMember("unreadable_folders", summary.unreadable_folders);
+    });
 }
 
 }  // namespace tavixlist

@@ -1,5 +1,6 @@
 #include "text/json_writer.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "text/utf8_scan.h"
@@ -71,23 +72,16 @@ void JsonWriter::Close(char bracket) {
     first_in_container_ = false;
 }
 
-void JsonWriter::BeginObject() {
+JsonWriter::Scope::Scope(JsonWriter &writer, char open, char close) : writer_(writer), bracket_(close) {
+    writer_.Open(open);
+}
+
+void JsonWriter::Open(char bracket) {
     BeforeValue();
-    out_ += '{';
+    out_ += bracket;
     ++depth_;
     first_in_container_ = true;
 }
-
-void JsonWriter::EndObject() { Close('}'); }
-
-void JsonWriter::BeginArray() {
-    BeforeValue();
-    out_ += '[';
-    ++depth_;
-    first_in_container_ = true;
-}
-
-void JsonWriter::EndArray() { Close(']'); }
 
 void JsonWriter::Key(std::string_view name) {
     BeforeValue();
@@ -112,6 +106,7 @@ void JsonWriter::Bool(bool value) {
 }
 
 std::string JsonWriter::Finish() {
+    assert(depth_ == 0 && "a scope of the document is still open");
     std::string done = std::move(out_);
     done += '\n';
     out_.clear();

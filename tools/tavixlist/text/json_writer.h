@@ -11,10 +11,35 @@ namespace tavixlist {
 
 class JsonWriter {
 public:
-    void BeginObject();
-    void EndObject();
-    void BeginArray();
-    void EndArray();
+    // An object or an array, open from its making until the end of its scope,
+    // where it closes itself: a document is never left with a bracket open.
+    class [[nodiscard]] Scope {
+    public:
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+        ~Scope() { writer_.Close(bracket_); }
+
+    private:
+        friend class JsonWriter;
+        Scope(JsonWriter &writer, char open, char close);
+
+        JsonWriter &writer_;
+        char bracket_;
+    };
+
+    // As a value: of an array, or the document itself.
+    Scope Object() { return Scope(*this, '{', '}'); }
+    Scope Array() { return Scope(*this, '[', ']'); }
+    // As the member `name` of the object around it.
+    Scope Object(std::string_view name) {
+        Key(name);
+        return Object();
+    }
+    Scope Array(std::string_view name) {
+        Key(name);
+        return Array();
+    }
+
     // A member's name; the value follows with one of the calls below.
     void Key(std::string_view name);
     // Well-formed UTF-8 passes as \u escapes of its characters; a byte that is
@@ -36,11 +61,12 @@ public:
         Bool(value);
     }
 
-    // The document, ending in a line feed.
+    // The document, ending in a line feed; every scope of it has ended.
     std::string Finish();
 
 private:
     void BeforeValue();
+    void Open(char bracket);
     void Close(char bracket);
 
     std::string out_;

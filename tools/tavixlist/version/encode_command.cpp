@@ -7,12 +7,8 @@
 
 namespace tavixlist {
 
-int RunEncode(std::span<const Argument> arguments) {
-    int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("encode", arguments, {}, &status);
-    if (!parsed) return status;
-    if (parsed->positional.size() != 1) return UsageError("encode", "give one version A.B.C.D");
-    const std::string &text = parsed->positional[0].text;
+int RunEncode(const ParsedArguments &arguments) {
+    const std::string &text = arguments.positional[0].text;
     const std::optional<uint64_t> version = ParseDottedVersion(text);
     if (!version) {
         return UsageError("encode",

@@ -8,19 +8,13 @@
 #include "platform/file_open.h"
 #include "platform/output.h"
 #include "version/version_format.h"
-#include "platform/wide_text.h"
+#include "platform/utf16_text.h"
 #include "text/text_display.h"
 
 namespace tavixlist {
 
-int RunVersion(std::span<const Argument> arguments) {
-    int status = kExitTrouble;
-    const std::optional<ParsedArguments> parsed = ParseCommand("version", arguments, {}, &status);
-    if (!parsed) return status;
-    if (parsed->positional.empty()) return UsageError("version", "no PATH given");
-    if (parsed->positional.size() > 1) return OneTooMany("version", "one PATH at a time", parsed->positional[1]);
-
-    const Argument &path = parsed->positional[0];
+int RunVersion(const ParsedArguments &arguments) {
+    const Argument &path = arguments.positional[0];
 
     const DWORD attributes = GetFileAttributesW(path.native.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -33,7 +27,7 @@ int RunVersion(std::span<const Argument> arguments) {
     // wait for ever.
     std::string error;
     bool not_regular = false;
-    if (std::FILE *file = OpenRegularFileForReading(path.native, error, &not_regular)) std::fclose(file);
+    OpenRegularFileForReading(path.native, error, &not_regular);  // closed again at once
     if (not_regular) return Trouble("version", "cannot read " + path.text + ": " + error);
     // The library's own reading, which gives all ones for no resource and for
     // a resource that says 65535.65535.65535.65535; the tool tells them apart.

@@ -10,9 +10,9 @@
 namespace tavixlist {
 
 // An unpaired surrogate becomes U+FFFD.
-std::string Utf8FromWide(std::wstring_view wide);
+std::string Utf8FromUtf16(std::wstring_view utf16);
 // A byte that is not part of well-formed UTF-8 becomes U+FFFD.
-std::wstring WideFromUtf8(std::string_view utf8);
+std::wstring Utf16FromUtf8(std::string_view utf8);
 
 // The system's message for an error code such as GetLastError gives, in one
 // line, with the code.

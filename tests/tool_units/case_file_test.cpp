@@ -1,0 +1,82 @@
+// The cases file of "tavixlist test": what counts as a case, and each line
+// that is none refused with its number.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keeper/case_file.h"
+
+namespace {
+
+using tavixlist::ListCase;
+using tavixlist::ParseCases;
+
+TEST(CaseFile, ReadsEachFormOfACase) {
+    const std::string_view text =
+        "\xEF\xBB\xBF# name version answer\r\n"
+        "Viewer.exe 1.2.0.0 compatible\r\n"
+        "\r\n"
+        "   \t\n"
+        "  My Editor.exe\t0001000200000000   incompatible  \n"
+        "#Viewer.exe 1.0.0.0 compatible\n"
+        "Tab\tName.exe 0x1 compatible";  // no line end at the end
+    std::vector<ListCase> cases;
+    std::string error;
+    ASSERT_TRUE(ParseCases(text, cases, error)) << error;
+    ASSERT_EQ(cases.size(), 3u);
+    EXPECT_EQ(cases[0].line, 2u);
+    EXPECT_EQ(cases[0].name, "Viewer.exe");
+    EXPECT_EQ(cases[0].version, 0x0001000200000000u);
+    EXPECT_TRUE(cases[0].compatible);
+    EXPECT_EQ(cases[1].line, 5u);
+    EXPECT_EQ(cases[1].name, "My Editor.exe");  // spaces inside a name are its own
+    EXPECT_FALSE(cases[1].compatible);
+    EXPECT_EQ(cases[2].line, 7u);
+    EXPECT_EQ(cases[2].name, "Tab\tName.exe");
+    EXPECT_EQ(cases[2].version, 1u);
+}
+
+TEST(CaseFile, AnEmptyFileHasNoCases) {
+    for (const std::string_view text : {"", "\xEF\xBB\xBF", "\n\n", "# only a comment\n"}) {
+        std::vector<ListCase> cases{ListCase{}};
+        std::string error;
+        EXPECT_TRUE(ParseCases(text, cases, error)) << error;
+        EXPECT_TRUE(cases.empty());
+    }
+}
+
+struct RefusedCase {
+    std::string_view text;
+    const char *error_part;
+};
+
+const RefusedCase kRefused[] = {
+    {"A.exe 1.2.3.4 yes", "line 1: the answer must be compatible or incompatible, not \"yes\""},
+    {"A.exe 1.2.3.4 Compatible", "not \"Compatible\""},  // the words are exact
+    {"1.2.3.4 compatible", "line 1: give NAME VERSION compatible"},
+    {"compatible", "give NAME VERSION compatible"},
+    {"\n\nA.exe 10 compatible", "line 3: bad version \"10\": a bare number is refused"},
+    {"A.exe 1.2.3 incompatible", "bad version \"1.2.3\""},
+    {"A.exe 65535.65535.65535.65535 compatible", "65535.65535.65535.65535 cannot be asked about"},
+    {"A.exe FFFFFFFFFFFFFFFF compatible", "cannot be asked about"},
+    {std::string_view("A\0.exe 1.2.3.4 compatible", 25), "a NUL byte in the name"},
+    {"tools\\A.exe 1.2.3.4 compatible", "no answer of the library is decided for it"},
+    {"A.exe 1.2.3.4 compatible\nB.exe 1.2.3.4\n", "line 2:"},
+    {"\xEF\xBB\xBF"
+     "A.exe 1.2.3.4\n",
+     "line 1:"},  // the byte-order mark is on the first line
+};
+
+TEST(CaseFile, ALineThatIsNoCaseIsRefusedWithItsNumber) {
+    for (const RefusedCase &c : kRefused) {
+        std::vector<ListCase> cases;
+        std::string error;
+        EXPECT_FALSE(ParseCases(c.text, cases, error)) << testing::PrintToString(std::string(c.text));
+        EXPECT_NE(error.find(c.error_part), std::string::npos)
+            << testing::PrintToString(std::string(c.text)) << ": " << error;
+    }
+}
+
+}  // namespace

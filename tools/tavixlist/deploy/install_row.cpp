@@ -1,0 +1,42 @@
+// The row of "tavixlist install": its arguments and its help; both builds have it.
+#include "cli/commands.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr PositionalArgument kPositionals[] = {{"FILE", false, "the new list"}};
+
+constexpr CommandOption kOptions[] = {
+    {"--to", "FOLDER",
+     "the folder of the TavixVersions.dll whose list it is. On Windows it defaults to the folder of the "
+     "TavixVersions.dll beside tavixlist.exe; other builds need it."},
+    {"--force", "", "install FILE even when lint finds errors in it"},
+    {"--backup", "", "keep the list it replaces as IncompatibleApps.list.bak"},
+    {"--timeout", "SECONDS",
+     "while a host holds the live list, the system may refuse the rename: it is tried again for up to SECONDS (10 "
+     "by default; a decimal fraction allowed, 0 tries once)"},
+};
+
+}  // namespace
+
+extern const Command kInstallCommand = {
+    .name = "install",
+    .run = RunInstall,
+    .summary = "make the list FILE the live one in one step, after lint",
+    .positionals = kPositionals,
+    .options = kOptions,
+    .missing = "no list FILE given",
+    .takes = "one list FILE at a time",
+    .about =
+        "Makes the list FILE the live IncompatibleApps.list, so that every host reads\n"
+        "either the old list or the new one, never part of one: FILE is linted first,\n"
+        "its bytes are written to a temporary file in FOLDER and flushed to the disk,\n"
+        "and one rename puts them in the place of the live list. No temporary file is\n"
+        "left behind, also when the install fails. Prints what changed.\n",
+    .notes =
+        "Exit status: 0 installed; 1 lint found errors, nothing installed; 2 bad\n"
+        "arguments, a file that cannot be read or written, or the live list still held\n"
+        "when the timeout ran out, the live list then unchanged.\n",
+};
+
+}  // namespace tavixlist

@@ -1,0 +1,25 @@
+// The row of "tavixlist remove": its arguments and its help.
+#include "cli/commands.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr PositionalArgument kPositionals[] = {{"LIST"}, {"NAME"}};
+
+}  // namespace
+
+extern const Command kRemoveCommand = {
+    .name = "remove",
+    .run = RunRemove,
+    .summary = "remove every line of NAME from the list LIST",
+    .positionals = kPositionals,
+    .takes = "a LIST and a NAME",
+    .about =
+        "Removes from the list LIST every line whose \"ExeName\" is NAME, so that no\n"
+        "later line takes over; the other lines stay byte for byte. Written in one\n"
+        "step, as set does. Prints the lines removed.\n"
+        "Exit status: 0 done, 1 NAME was not listed (nothing written), 2 bad\n"
+        "arguments, a list that cannot be read or written.\n",
+};
+
+}  // namespace tavixlist

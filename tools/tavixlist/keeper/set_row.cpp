@@ -1,0 +1,50 @@
+// The row of "tavixlist set": its arguments and its help.
+#include "cli/commands.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr PositionalArgument kPositionals[] = {
+    {"LIST"},
+    {"NAME", false,
+     "an executable's file name, as the library forms it; one with \\, /, ; or a control byte, or that is not "
+     "UTF-8, is refused"},
+};
+
+constexpr CommandOption kOptions[] = {
+    {"--min", "V",
+     "the lowest compatible version, included: dotted A.B.C.D or packed hexadecimal; written as 16 upper-case "
+     "hexadecimal digits"},
+    {"--no-min", "", "no lower bound: every \"MinVersion\" of the line is removed, so that no later one takes over",
+     true},
+    {"--max", "V", "the highest compatible version, included"},
+    {"--no-max", "", "no upper bound", true},
+};
+
+}  // namespace
+
+extern const Command kSetCommand = {
+    .name = "set",
+    .run = RunSet,
+    .summary = "set the bounds of NAME in the list LIST, changing nothing else",
+    .positionals = kPositionals,
+    .options = kOptions,
+    .takes = "a LIST and a NAME",
+    .about =
+        "Sets the bounds of NAME in the list LIST. When NAME has a deciding line (the\n"
+        "first line whose \"ExeName\" is NAME), only that line's \"MinVersion\" and\n"
+        "\"MaxVersion\" values are replaced, added at the end of the line, or removed;\n"
+        "every other pair and every other byte of the file stay as they were, line\n"
+        "ends and a missing final line end included. Otherwise the line\n"
+        "ExeName;NAME[;MinVersion;X][;MaxVersion;Y] is added after the last line the\n"
+        "library reads, with the list's own line ends (CR LF for a new list). LIST\n"
+        "need not exist yet. It is written in one step: a host reading it sees the old\n"
+        "list or the new one, never part of either.\n",
+    .notes =
+        "A bound that is not named stays as it is.\n"
+        "\n"
+        "Prints the line before and after. Exit status: 0 done, 2 bad arguments, a\n"
+        "list that cannot be read or written.\n",
+};
+
+}  // namespace tavixlist
