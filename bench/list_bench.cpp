@@ -390,16 +390,19 @@ int wmain(int argc, wchar_t **argv) {
         "         as the line without bounds (the last but one) and as the last line (both bounds)\n",
         kMissingName);
     if (dll_before)
-        std::printf("version.dll: loaded before the library was: \"not loaded\" is measured with it loaded\n");
+        std::printf("version.dll: loaded before the library was: \"no version.dll\" runs with it loaded\n");
     else if (dll_stays)
         std::printf(
-            "version.dll: loaded with the library, which imports it: \"not loaded\" is measured with it "
-            "loaded\n");
+            "version.dll: loaded with the library, which imports it: \"no version.dll\" runs with it\n"
+            "             loaded\n");
     else
         std::printf(
-            "version.dll: not loaded by the library; GetModuleHandleW found none before and after each\n"
-            "             \"not loaded\" call, and the host holds it (LoadLibraryW) for all the others\n");
-    std::printf("medians, interleaved round by round; x A, x C, x (V + C) = median / the floor's median\n");
+            "version.dll: not loaded with the library; the host holds it (LoadLibraryW) for every call\n"
+            "             but \"no version.dll\", before and after which GetModuleHandleW must find\n"
+            "             none (the bench stops otherwise)\n");
+    std::printf(
+        "medians, interleaved round by round, each round in an order of its own;\n"
+        "x A, x C, x (V + C) = median / the floor's median\n");
 
     std::vector<char> block(kFloorBlock);
     std::vector<Row> rows;
