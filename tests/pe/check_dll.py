@@ -36,10 +36,14 @@ EXPORTS = [
 ]
 DATA_EXPORT = "FILE_VERSION_NUMBER"
 
-# The only DLLs the library may import, both known DLLs of the system: the GCC
-# and C++ runtimes are linked in, the universal C runtime is not used, and
-# version.dll is loaded by its full path only when a version is read.
+# The only DLLs the library may import, both known DLLs of the system, which
+# the loader never looks for in the host's folder: the GCC and C++ runtimes
+# are linked in, the universal C runtime is not used, and version.dll is
+# loaded by its full path only when a version is read.
 IMPORTS = {"kernel32.dll", "msvcrt.dll"}
+# Functions that no import of the library may name, from whichever DLL.
+FORBIDDEN_FUNCTIONS = {"GetFileVersionInfoSizeW", "GetFileVersionInfoW", "VerQueryValueW",
+                       "GetFileVersionInfoSizeExW", "GetFileVersionInfoExW"}
 
 RT_VERSION = 16
 RT_MANIFEST = 24
@@ -222,6 +226,11 @@ def check_imports(pe, fail):
             fail.add("imports", f"unexpected import {dll}")
     for dll in sorted(IMPORTS - {dll.lower() for dll in found}):
         fail.add("imports", f"{dll} is not imported")
+    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []):
+        for function in entry.imports:
+            name = function.name.decode("latin-1") if function.name else None
+            if name in FORBIDDEN_FUNCTIONS:
+                fail.add("imports", f"{name} imported from {entry.dll.decode('latin-1')}")
     for entry in getattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT", []):
         fail.add("delay imports", f"unexpected delay import {entry.dll.decode('latin-1')}")
 

@@ -19,6 +19,10 @@ std::string Hex(uint64_t version) {
     return text;
 }
 
+std::string Min(uint64_t version) { return ";MinVersion;" + Hex(version); }
+std::string Max(uint64_t version) { return ";MaxVersion;" + Hex(version); }
+std::string Line(const std::string &name, const std::string &bounds) { return "ExeName;" + name + bounds + "\n"; }
+
 int CheckByte(const LibraryCopy &library, const wchar_t *path, uint64_t version) {
     using ByteResult = unsigned char (*)(const wchar_t *, uint64_t);
     const auto check = export_cast<ByteResult>(library.api().CheckCompatibilityOfApplication);
@@ -30,6 +34,8 @@ void ExpectNothingLeft(const std::string &after) {
     EXPECT_EQ(ledger.live_blocks, 0u) << "blocks left allocated after " << after;
     EXPECT_EQ(ledger.open_files, 0u) << "files left open after " << after;
     EXPECT_EQ(ledger.foreign_releases, 0u) << "foreign blocks released by " << after;
+    EXPECT_EQ(ledger.live_modules, 0u) << "modules left loaded after " << after;
+    EXPECT_EQ(ledger.foreign_module_releases, 0u) << "modules it never loaded released by " << after;
 }
 
 }  // namespace tavix::test

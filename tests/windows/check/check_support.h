@@ -31,14 +31,18 @@ std::wstring ShortFixedInfoProgram();
 
 // The version as the list writes it: sixteen hexadecimal digits.
 std::string Hex(uint64_t version);
+// The bounds of a line, and a line of the list for `name` with `bounds`.
+std::string Min(uint64_t version);
+std::string Max(uint64_t version);
+std::string Line(const std::string &name, const std::string &bounds);
 
 // The check's answer: the low byte of the return register, which is all that
 // a one-byte boolean result defines, widened without change. Exactly 1 or 0
 // when the library is right; any other byte shows as itself.
 int CheckByte(const LibraryCopy &library, const wchar_t *path, uint64_t version);
 
-// Fails the current test when the library holds a block or a file, or has
-// released a block it never allocated.
+// Fails the current test when the library holds a block, a file or a module,
+// or has released a block or a module it never took.
 void ExpectNothingLeft(const std::string &after);
 
 }  // namespace tavix::test

@@ -42,9 +42,6 @@ enum class At {
     ShortFixedInfo,  // the same, its root value shorter than the fixed file information
 };
 
-std::string Line(const std::string &name, const std::string &bounds) { return "ExeName;" + name + bounds + "\n"; }
-std::string Min(uint64_t v) { return ";MinVersion;" + Hex(v); }
-std::string Max(uint64_t v) { return ";MaxVersion;" + Hex(v); }
 // Bounds that no version can satisfy.
 const std::string kExcludeAll = ";MinVersion;1;MaxVersion;0";
 

@@ -1,5 +1,6 @@
 // The list while others hold it: a handle that holds it alone is waited out
-// for a moment and no longer; a missing or unreadable list is not waited for;
+// for a moment and no longer; one that shares reading, even a writer's, is
+// not in the way; a missing or unreadable list is not waited for;
 // another process may open it for deletion while hosts search it; and a list
 // replaced by rename again and again is found by every lookup.
 #include <windows.h>
@@ -16,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/owned_handle.h"
+#include "case_name.h"
+#include "child_process.h"
 #include "library_copy.h"
 #include "temp_folder.h"
 
@@ -52,7 +56,10 @@ void ExpectListClosed(const LibraryCopy &library) {
     if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
 }
 
-class ListSharing : public ::testing::Test {
+// A library copy of the test's own with the list beside it; `Base`: a
+// test or a table's test.
+template <typename Base>
+class WithList : public Base {
 protected:
     void SetUp() override {
         ASSERT_TRUE(copy_.library.loaded());
@@ -63,6 +70,8 @@ protected:
 private:
     LibraryInTempFolder copy_;
 };
+
+using ListSharing = WithList<::testing::Test>;
 
 // Runs `call` while another handle holds the list alone and lets go after
 // 40 ms. Whether the holder let go before the call returned, and what the call
@@ -110,6 +119,46 @@ TEST_F(ListSharing, ABriefHolderIsWaitedOut) {
     }
     ExpectListClosed(library());
 }
+
+struct Holder {
+    const char *name;
+    DWORD access;
+    DWORD share;
+};
+
+void PrintTo(const Holder &holder, std::ostream *os) { *os << holder.name; }
+
+using HeldShared = WithList<::testing::TestWithParam<Holder>>;
+
+// Another process keeps the list open, sharing reading (an editor, a sync
+// agent): the lookup and the check answer from the list, as without it
+// (Viewer.exe 1.0 is below its MinVersion), however often they are asked.
+TEST_P(HeldShared, TheListIsReadAsItIs) {
+    const Holder &holder = this->GetParam();
+    {
+        const OwnedHandle held(CreateFileW(library().ListPath().c_str(), holder.access, holder.share, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held) << "cannot hold the list, error " << GetLastError();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(FindsViewer(library())) << "the lookup did not find the line, call " << i;
+            EXPECT_FALSE(
+                library().api().CheckCompatibilityOfApplication(L"C:\\Tools\\Viewer.exe", 0x0001000000000000ULL))
+                << "the check answered compatible, call " << i;
+            EXPECT_TRUE(
+                library().api().CheckCompatibilityOfApplication(L"C:\\Tools\\Viewer.exe", 0x0002000000000000ULL))
+                << "the check answered incompatible for a version inside, call " << i;
+        }
+    }
+    ExpectListClosed(library());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldShared,
+    ::testing::Values(Holder{"reader_sharing_reading", GENERIC_READ, FILE_SHARE_READ},
+                      Holder{"writer_sharing_reading", GENERIC_WRITE, FILE_SHARE_READ},
+                      Holder{"writer_sharing_everything", GENERIC_READ | GENERIC_WRITE | DELETE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}),
+    CaseName());
 
 // Held alone far longer than the wait (3 s): the lookup gives up within its
 // bound, answers as for a list that cannot be opened, and the check says
@@ -195,17 +244,7 @@ private:
 TEST_F(ListSharing, AnotherProcessMayOpenItForDeletion) {
     std::wstring command = L"\"" + WindowsPathOf(TAVIX_DELETE_OPENER) + L"\" \"" + library().ListPath() + L"\" 2000";
     Searchers searchers(library());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
-        << "error " << GetLastError();
-    WaitForSingleObject(process.hProcess, 120000);
-    DWORD status = 3;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const unsigned long status = RunProgram(command);
     searchers.Stop();
     EXPECT_EQ(status, 0u) << (status == 1 ? "an open for deletion was refused with a sharing violation"
                                           : "the other process failed otherwise");

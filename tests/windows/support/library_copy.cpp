@@ -26,7 +26,8 @@ LibraryCopy::LibraryCopy(const std::wstring &folder, std::wstring_view file_name
         ADD_FAILURE() << "cannot load the library copy, error " << GetLastError();
         return;
     }
-    EXPECT_EQ(HookRuntime(module_), 6) << "the library's imports that allocate or open files were not all found";
+    hooked_ = HookRuntime(module_);
+    EXPECT_EQ(hooked_.runtime, 6) << "the library's imports that allocate or open files were not all found";
     api_ = resolve_exports([module = module_](const char *name) {
         const FARPROC proc = GetProcAddress(module, name);
         EXPECT_NE(proc, nullptr) << "export " << name << " is missing";

@@ -33,6 +33,9 @@ public:
     HMODULE module() const { return module_; }
     const Exports &api() const { return api_; }
     const std::wstring &folder() const { return folder_; }
+    // The functions for loading modules that this copy does not import, so
+    // that its loads are not counted; empty when they all are.
+    const std::string &uncounted_module_functions() const { return hooked_.missing_module_functions; }
     std::wstring ListPath() const { return folder_ + L"\\IncompatibleApps.list"; }
 
     // The list beside this copy, replaced by `bytes`.
@@ -43,6 +46,7 @@ private:
     std::wstring folder_;
     std::wstring path_;
     HMODULE module_ = nullptr;
+    HookedImports hooked_;
     Exports api_;
 };
 

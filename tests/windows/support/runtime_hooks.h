@@ -1,12 +1,14 @@
 // Counting hooks on a loaded module's imports of the C runtime (msvcrt.dll)
-// and of KERNEL32: every block the module allocates and releases and every file
-// it opens and closes passes through here, and an allocation can be made to
-// fail on purpose.
+// and of KERNEL32: every block the module allocates and releases, every file
+// it opens and closes, every module it loads and releases and every call of
+// the version functions passes through here, and an allocation or a step of
+// loading the version functions can be made to fail on purpose.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 
 namespace tavix::test {
 
@@ -16,12 +18,39 @@ struct RuntimeLedger {
     size_t foreign_releases = 0;     // releases of blocks the module never allocated
     size_t allocation_attempts = 0;  // since the last FailAllocation()
     size_t files_opened = 0;         // in all, since the process started
+
+    // Modules loaded with LoadLibraryExW and released with FreeLibrary, in all
+    // since the process started; a module loaded twice is live twice.
+    size_t load_attempts = 0;
+    size_t modules_loaded = 0;
+    size_t modules_released = 0;          // of those it loaded
+    size_t live_modules = 0;              // loaded by the module and not yet released
+    size_t foreign_module_releases = 0;   // releases of modules it never loaded
+    std::wstring last_load_path;          // what the last LoadLibraryExW was asked for
+    std::wstring last_system_folder;      // what the last GetSystemDirectoryW gave
+
+    // Calls of the version functions, in all, whether the module imports them
+    // or takes them with GetProcAddress from a module it loaded.
+    size_t version_size_queries = 0;   // GetFileVersionInfoSizeW
+    size_t version_block_reads = 0;    // GetFileVersionInfoW
+    size_t version_value_queries = 0;  // VerQueryValueW
+    std::wstring last_version_path;    // the file of the last GetFileVersionInfoW
 };
 
-// Redirects the module's imports of malloc, calloc, realloc and free, and of
+// What HookRuntime redirected.
+struct HookedImports {
+    int runtime = 0;  // of malloc, calloc, realloc, free and the two that open and close files
+    // The functions for loading a module (LoadLibraryExW, GetProcAddress,
+    // FreeLibrary, GetSystemDirectoryW) that the module does not import,
+    // named one after the other; empty when all four are counted.
+    std::string missing_module_functions;
+};
+
+// Redirects the module's imports of malloc, calloc, realloc and free, of
 // _wfopen_s and fclose or CreateFileW and CloseHandle, whichever it opens its
-// files with, to the counting hooks. Returns how many imports were redirected.
-int HookRuntime(HMODULE module);
+// files with, of the functions that load modules and of the version functions
+// to the counting hooks.
+HookedImports HookRuntime(HMODULE module);
 
 // Gives the module its own imports back, before it is unloaded: the C
 // runtime's shutdown inside it releases blocks it took before it was hooked.
@@ -35,5 +64,18 @@ void FailAllocation(long long attempt);
 
 // True when `block` was allocated by a hooked module and not yet released.
 bool IsLiveBlock(const void *block);
+
+// A step of taking the version functions from the system folder that fails
+// from now on, in every call, until kNone.
+enum class ModuleFailure {
+    kNone,
+    kNoSystemFolder,        // GetSystemDirectoryW gives 0
+    kSystemFolderTooLong,   // GetSystemDirectoryW asks for more room than it was given
+    kSystemFolderFillsRoom,  // GetSystemDirectoryW fills the room but for the terminator
+    kLoad,                  // LoadLibraryExW finds no module
+    kFileVersionInfo,       // GetProcAddress finds no "GetFileVersionInfoW"
+    kQueryValue,            // GetProcAddress finds no "VerQueryValueW"
+};
+void FailModuleStep(ModuleFailure failure);
 
 }  // namespace tavix::test
