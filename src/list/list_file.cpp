@@ -4,16 +4,9 @@
 #include <cwchar>
 
 #include "list/list_names.h"
+#include "list/list_place.h"
 
 namespace tavix {
-namespace {
-
-constexpr size_t kNameLength = sizeof kListFileName / sizeof kListFileName[0] - 1;
-// A folder's last backslash lies at this position or later: "C:\" alone is
-// no place for the list.
-constexpr size_t kFirstFolderEnd = 3;
-
-}  // namespace
 
 DWORD OpenListFile(const wchar_t *path, OwnedHandle *file) {
     // Another process that replaces the list holds it for a moment: waited
@@ -78,17 +71,7 @@ int ErrorNumberOf(DWORD error) {
 bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]) {
     wchar_t module_path[kPathRoom] = {};
     const DWORD length = GetModuleFileNameW(module, module_path, kPathRoom);
-    if (length < kFirstFolderEnd || length >= kPathRoom) return false;
-
-    size_t folder_end = length;
-    while (folder_end >= kFirstFolderEnd && module_path[folder_end] != L'\\') --folder_end;
-    if (folder_end < kFirstFolderEnd) return false;
-
-    const size_t folder_length = folder_end + 1;
-    if (folder_length + kNameLength + 1 > kPathRoom) return false;  // never cut the list's path short
-    std::wmemcpy(path, module_path, folder_length);
-    std::wmemcpy(path + folder_length, kListFileName, kNameLength + 1);
-    return true;
+    return ListPathBesideFile(module_path, length, path);
 }
 
 ListSearch SearchListBeside(HMODULE module, const char *key, const char *value, LineNumbers numbers) {

@@ -15,8 +15,7 @@ ListReader::ListReader(void *source, ReadBlock read, size_t max_line, ScanWidth 
       max_line_(max_line < kMaxLineLength ? max_line : kMaxLineLength),
       width_(width),
       wide_(width == ScanWidth::k32Bytes),
-      cr_lf_(ends != LineEnds::kLf),
-      to_mark_(ends == LineEnds::kTextMode) {
+      text_mode_(ends == LineEnds::kTextMode) {
     buffer_ = static_cast<char *>(std::malloc(kBlockSize));
     if (buffer_ != nullptr) capacity_ = kBlockSize;
 }
@@ -26,25 +25,26 @@ ListReader::~ListReader() { std::free(buffer_); }
 // 1 when the line that ends at the LF at `end` ends in a CR LF pair whose CR
 // is no part of it.
 size_t ListReader::DroppedCrBefore(size_t end) const noexcept {
-    return cr_lf_ && end > begin_ && buffer_[end - 1] == '\r' ? 1 : 0;
+    return text_mode_ && end > begin_ && buffer_[end - 1] == '\r' ? 1 : 0;
 }
 
 // The length of the line that the buffer ends in, as far as it is known: a CR
 // at the very end may yet turn out to stand before an LF, and is counted only
 // once the list has ended.
 size_t ListReader::UnfinishedLength() const noexcept {
-    const bool open_cr = cr_lf_ && !at_end_ && fill_ > begin_ && buffer_[fill_ - 1] == '\r';
+    const bool open_cr = text_mode_ && !at_end_ && fill_ > begin_ && buffer_[fill_ - 1] == '\r';
     return fill_ - begin_ - (open_cr ? 1 : 0);
 }
 
 // Ends the list at the first kEndOfListMark among the bytes not checked yet,
 // if any: the source is not read again.
 void ListReader::EndAtMark() noexcept {
-    if (!to_mark_ || checked_ >= fill_) return;
+    if (!text_mode_ || checked_ >= fill_) return;
     const size_t end = checked_ + FindEndOfList(buffer_ + checked_, fill_ - checked_, width_);
     if (end < fill_) {
         fill_ = end;
         at_end_ = true;
+        ended_at_mark_ = true;
     }
     checked_ = fill_;
 }
@@ -82,6 +82,8 @@ ByteView ListReader::TakeLine(size_t line_end, size_t next_begin) noexcept {
     const size_t text_end = has_nul_ ? text_end_ : line_end;
     buffer_[text_end] = '\0';
     ByteView line{buffer_ + begin_, text_end - begin_};
+    taken_cut_ = has_nul_;
+    taken_line_end_ = next_begin != line_end;
     begin_ = scanned_ = next_begin;
     has_nul_ = false;
     return line;
@@ -120,6 +122,18 @@ LineStatus ListReader::ReadLine(ByteView *line) noexcept {
         }
         if (!ReadMore()) return LineStatus::kFailed;
     }
+}
+
+LineStatus ListReader::ReadLine(ByteView *line, LineFacts *facts) noexcept {
+    const LineStatus status = ReadLine(line);
+    if (status != LineStatus::kLine) return status;
+    // The line stands at the front of what is left of the buffer: it ends
+    // where the next one begins.
+    facts->number = ++lines_given_;
+    facts->raw_length = begin_ - static_cast<size_t>(line->data - buffer_);
+    facts->cut_by_nul = taken_cut_;
+    facts->has_line_end = taken_line_end_;
+    return status;
 }
 
 // Makes room behind the line being read and fills it from the source; false
@@ -169,12 +183,12 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
         // Sixteen bytes at a time the list's end is found apart, once for the
         // bytes of each read, so that the scans for the value that follow,
         // one for each line that holds its bytes, never cover them again.
-        if (to_mark_ && !wide_) EndAtMark();
+        if (text_mode_ && !wide_) EndAtMark();
         const size_t left = fill_ - searched;
         size_t feeds = 0;
         size_t *const feeds_wanted = passed != nullptr ? &feeds : nullptr;
         size_t found = 0;
-        if (to_mark_ && wide_) {
+        if (text_mode_ && wide_) {
             // Thirty-two bytes at a time the scan for the value stops at the
             // list's end too: [searched, fill_) holds every byte not yet
             // checked for it.
@@ -184,6 +198,7 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
             if (found == fill_ && end < left) {
                 fill_ = searched + end;
                 at_end_ = true;
+                ended_at_mark_ = true;
             }
             if (found >= fill_) {
                 checked_ = fill_;

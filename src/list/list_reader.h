@@ -20,18 +20,26 @@ constexpr size_t kBlockSize = 64 * 1024;
 
 enum class LineStatus { kLine, kEnd, kFailed };
 
-// What ends a line: an LF alone (the bytes are text already), or also a CR LF
-// pair, whose CR is then no part of the line: for bytes that a text mode has
-// not translated yet (TextModeSource with CrLf::kLeftToLines), so that only
-// the lines given are translated and every other byte stays where it was read.
-// kTextMode: the raw bytes of the list as they stand, read as text mode reads
-// them: lines end as with kCrLfOrLf, and the list ends at its first
-// kEndOfListMark (text_mode.h), which the reader finds in the same scan as
-// the value searched for, so that each block is scanned once.
-enum class LineEnds { kLf, kCrLfOrLf, kTextMode };
+// How the source's bytes are read. kLf: they are text already, and an LF
+// alone ends a line. kTextMode: the raw bytes of the list as they stand, read
+// as text mode reads them: a CR LF pair ends a line too, its CR no part of
+// it, dropped only from the lines given so that every other byte stays where
+// it was read; and the list ends at its first kEndOfListMark (text_mode.h),
+// which the reader finds in the same scan as the value searched for, so that
+// each block is scanned once.
+enum class LineEnds { kLf, kTextMode };
 
 // Why a reader stopped giving lines.
 enum class ReadFailure { kNone, kReadError, kLineTooLong, kNoMemory };
+
+// What the reader knows of a line it gave, beyond its text: for a reader of
+// the whole list that must say where each line stands in the raw bytes.
+struct LineFacts {
+    size_t number = 0;          // counted from 1 among the lines given by ReadLine(line, facts)
+    size_t raw_length = 0;      // the line's bytes as the source delivered them, its line end included
+    bool cut_by_nul = false;    // a NUL byte ended its text before its line end
+    bool has_line_end = false;  // false for a last line that ends with the list
+};
 
 // Splits the bytes of a source into lines. It owns one buffer of kBlockSize
 // bytes, grown (doubling, up to the longest line allowed) only for a line
@@ -59,6 +67,14 @@ public:
     // given.
     LineStatus ReadLine(ByteView *line) noexcept;
 
+    // ReadLine, and what the reader knows of the line given. A reader that
+    // gives lines only this way numbers them from 1, every line feed ending one.
+    LineStatus ReadLine(ByteView *line, LineFacts *facts) noexcept;
+
+    // Whether a kEndOfListMark ended the list (LineEnds::kTextMode only);
+    // once kEnd came, the mark stands right behind the last line given.
+    bool ended_at_mark() const noexcept { return ended_at_mark_; }
+
     // ReadLine for a search of `wanted`: lines that cannot hold its bytes are
     // passed over unseen, within the buffer and at the speed of a scan; every
     // line that holds them is given (and maybe a few that do not). *passed,
@@ -85,8 +101,9 @@ private:
     size_t max_line_;
     ScanWidth width_;
     bool wide_;  // width_ is ScanWidth::k32Bytes
-    bool cr_lf_;  // a CR before an LF is no part of the line
-    bool to_mark_;  // the list ends at its first kEndOfListMark
+    // LineEnds::kTextMode: a CR before an LF is no part of the line, and the
+    // list ends at its first kEndOfListMark.
+    bool text_mode_;
     char *buffer_ = nullptr;
     size_t capacity_ = 0;
     size_t begin_ = 0;
@@ -94,8 +111,13 @@ private:
     bool has_nul_ = false;
     size_t scanned_ = 0;
     size_t fill_ = 0;
-    size_t checked_ = 0;  // with to_mark_: [0, checked_) holds no kEndOfListMark
+    size_t checked_ = 0;  // with text_mode_: [0, checked_) holds no kEndOfListMark
     bool at_end_ = false;
+    bool ended_at_mark_ = false;
+    // Of the line that TakeLine gave last, for ReadLine(line, facts).
+    bool taken_cut_ = false;
+    bool taken_line_end_ = false;
+    size_t lines_given_ = 0;
     ReadFailure failure_ = ReadFailure::kNone;  // sticky: no line is given after a failure
 };
 

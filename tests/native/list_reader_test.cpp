@@ -1,10 +1,11 @@
 // The forward reader of the list over a source that delivers the bytes in
 // chunks: the same lines whatever the chunk size. The reader sees the bytes as
-// they stand; the text mode's rules are applied by the source beneath it
-// (TextModeSource), and a CR before an LF only when the reader is told to drop it.
+// they stand, unless it reads them in the library's text mode
+// (LineEnds::kTextMode), which it then applies itself.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "list/list_reader.h"
@@ -176,6 +177,62 @@ TEST(ListReader, ReadErrorFailsAndStaysFailed) {
             EXPECT_EQ(source.failures, 1);
             EXPECT_EQ(reading.last, LineStatus::kFailed);
             EXPECT_EQ(reading.lines, c.lines);
+        }
+    }
+}
+
+// What the reader tells of each line it gives in the library's text mode:
+// where each line stands in the raw bytes (its raw length, line end
+// included), whether a NUL cut its text, whether it has a line end, and
+// whether a 0x1A ended the list. The raw lengths must add up to where the
+// reading stopped, so that a reader of the whole list can place every line.
+struct FactsCase {
+    const char *name;
+    std::string bytes;
+    // Per line: text, raw length, cut by a NUL, has a line end.
+    std::vector<std::tuple<std::string, size_t, bool, bool>> lines;
+    bool ended_at_mark;
+};
+
+const FactsCase kFactsCases[] = {
+    {"empty list", "", {}, false},
+    {"CR LF and LF", "a\r\nbb\n", {{"a", 3, false, true}, {"bb", 3, false, true}}, false},
+    {"last line without a line end", "a\nb", {{"a", 2, false, true}, {"b", 1, false, false}}, false},
+    {"a NUL before a CR LF", Bytes("a\0b\r\nc", 6), {{"a", 5, true, true}, {"c", 1, false, false}}, false},
+    {"a NUL right before the line end", Bytes("a\0\r\n", 4), {{"a", 4, true, true}}, false},
+    {"a stray CR stays", "a\rb\r\r\n", {{"a\rb\r", 6, false, true}}, false},
+    {"a 0x1A inside a line", "a\nb\x1a" "c\nd\n", {{"a", 2, false, true}, {"b", 1, false, false}}, true},
+    {"a 0x1A at a line's start", "a\r\n\x1a" "b\n", {{"a", 3, false, true}}, true},
+    {"a 0x1A first", "\x1a" "a\n", {}, true},
+    {"a CR before a 0x1A", "a\r\x1a\n", {{"a\r", 2, false, false}}, true},
+    {"a NUL, then a 0x1A", Bytes("a\0b\x1a\n", 5), {{"a", 3, true, false}}, true},
+    {"a long line", kBlockLong + "\r\nz", {{kBlockLong, kBlockLong.size() + 2, false, true}, {"z", 1, false, false}},
+     false},
+};
+
+TEST(ListReader, TellsWhereEachLineStands) {
+    for (const auto &c : kFactsCases) {
+        for (size_t chunk : kChunkSizes) {
+            SCOPED_TRACE(std::string(c.name) + ", chunks of " + (chunk == kWhole ? "all" : std::to_string(chunk)));
+            MemorySource source{c.bytes, chunk};
+            tavix::ListReader reader(&source, MemorySource::Read, tavix::kMaxLineLength, tavix::ScanWidth::k16Bytes,
+                                     tavix::LineEnds::kTextMode);
+            std::vector<std::tuple<std::string, size_t, bool, bool>> lines;
+            tavix::ByteView line{};
+            tavix::LineFacts facts;
+            LineStatus status;
+            while ((status = reader.ReadLine(&line, &facts)) == LineStatus::kLine) {
+                EXPECT_EQ(facts.number, lines.size() + 1);
+                lines.emplace_back(std::string(line.data, line.size), facts.raw_length, facts.cut_by_nul,
+                                   facts.has_line_end);
+            }
+            EXPECT_EQ(status, LineStatus::kEnd);
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(reader.ended_at_mark(), c.ended_at_mark);
+            size_t read = 0;
+            for (const auto &one : lines) read += std::get<1>(one);
+            const size_t mark = c.bytes.find('\x1a');
+            EXPECT_EQ(read, mark == std::string::npos ? c.bytes.size() : mark) << "the lines end where the reading does";
         }
     }
 }

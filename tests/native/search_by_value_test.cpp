@@ -13,10 +13,10 @@
 #include "list/byte_scan.h"
 #include "list/entry.h"
 #include "list/list_search.h"
-#include "list/text_mode.h"
 #include "list/wide_scan.h"
 #include "memory_source.h"
 #include "search_options.h"
+#include "translating_source.h"
 
 namespace {
 
@@ -133,10 +133,11 @@ TEST(SearchByValue, SameAnswersAsReadingEveryLine) {
     }
 }
 
-// The library reads the raw bytes and leaves the CR of each CR LF pair to the
-// line reader, which drops it only from the lines it gives: the same answers as
-// the search of the text that the text mode gives, 0x1A included.
-TEST(SearchByValue, CrLfLeftToTheLinesGivesTheSameAnswers) {
+// The library reads the raw bytes and leaves the CR of each CR LF pair, and
+// the 0x1A, to the line reader in its text mode, which drops the CR only from
+// the lines it gives: the same answers as the search of the text that a
+// translating text mode gives, 0x1A included.
+TEST(SearchByValue, TheReaderInTextModeGivesTheSameAnswers) {
     std::mt19937 random(13);
     const char *const values[] = {"A.exe", "A.exe\r", "", "y"};
     for (int round = 0; round < 300; ++round) {
@@ -148,21 +149,10 @@ TEST(SearchByValue, CrLfLeftToTheLinesGivesTheSameAnswers) {
             const char *key = value[0] == 'y' ? "x" : "ExeName";
             SCOPED_TRACE("round " + std::to_string(round) + ", " + key + "=" + value);
             MemorySource translated_raw = source;
-            tavix::TextModeSource translated(&translated_raw, MemorySource::Read);
-            const Answer plain = AnswerOf(tavix::SearchList(&translated, tavix::TextModeSource::Read, key, value,
-                                                            tavix::test::CountingSearch(max_line)));
+            tavix::test::TranslatingSource translated(&translated_raw, MemorySource::Read);
+            const Answer plain = AnswerOf(tavix::SearchList(&translated, tavix::test::TranslatingSource::Read, key,
+                                                            value, tavix::test::CountingSearch(max_line)));
             for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
-                MemorySource raw = source;
-                tavix::TextModeSource left(&raw, MemorySource::Read, tavix::test::WidthOf(wide),
-                                           tavix::CrLf::kLeftToLines);
-                const Answer fast =
-                    AnswerOf(tavix::SearchList(&left, tavix::TextModeSource::Read, key, value,
-                                               tavix::test::CountingSearch(max_line, wide, tavix::LineEnds::kCrLfOrLf)));
-                EXPECT_EQ(fast.result, plain.result) << "wide " << wide;
-                EXPECT_EQ(fast.line_number, plain.line_number) << "wide " << wide;
-                EXPECT_EQ(fast.failure, plain.failure) << "wide " << wide;
-                EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get())) << "wide " << wide;
-
                 // The reader on the raw bytes alone, finding the 0x1A itself.
                 MemorySource alone = source;
                 const Answer by_reader =
@@ -183,10 +173,8 @@ TEST(SearchByValue, ACrThatEndsAReadIsNoPartOfTheLineYet) {
     for (const size_t limit : {size_t{5}, size_t{100}}) {
         const std::string list = std::string(limit, 'x') + "\r\nk;v\r\n";
         MemorySource raw{list, limit + 1};
-        tavix::TextModeSource left(&raw, MemorySource::Read, tavix::ScanWidth::k16Bytes, tavix::CrLf::kLeftToLines);
-        const tavix::ListSearch search =
-            tavix::SearchList(&left, tavix::TextModeSource::Read, "k", "v",
-                              tavix::test::CountingSearch(limit, false, tavix::LineEnds::kCrLfOrLf));
+        const tavix::ListSearch search = tavix::SearchList(
+            &raw, MemorySource::Read, "k", "v", tavix::test::CountingSearch(limit, false, tavix::LineEnds::kTextMode));
         EXPECT_EQ(search.result, SearchResult::kFound) << "limit " << limit;
         EXPECT_EQ(search.line_number, 2u);
     }

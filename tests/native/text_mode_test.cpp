@@ -1,6 +1,7 @@
 // The list's text mode over raw bytes delivered in chunks and asked for in
-// pieces of any size: the same bytes as a plain byte-by-byte reading, wherever
-// a CR, its LF or a 0x1A falls against the edges of either.
+// pieces of any size: the tests' translating source gives the same bytes as a
+// plain byte-by-byte reading, and the library's line reader in its text mode
+// the same lines, wherever a CR, its LF or a 0x1A falls against the edges.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,35 +9,36 @@
 #include <string>
 #include <vector>
 
-#include "list/text_mode.h"
+#include "list/list_reader.h"
 #include "list/wide_scan.h"
 #include "memory_source.h"
 #include "search_options.h"
 #include "plain_text_mode.h"
+#include "translating_source.h"
 
 namespace {
 
-using tavix::TextModeSource;
+using tavix::test::TranslatingSource;
 using tavix::test::kChunkSizes;
 using tavix::test::kWhole;
 using tavix::test::MemorySource;
 
 // Reads everything through the text mode, asking for pieces of `piece` bytes
 // (0: as much as a 64 KiB buffer holds), then asks twice more.
-std::string Translated(TextModeSource &source, size_t piece) {
+std::string Translated(TranslatingSource &source, size_t piece) {
     std::string text;
     std::vector<char> room(64 * 1024);
     for (;;) {
         bool failed = false;
         const size_t capacity = piece == 0 ? room.size() : piece;
-        const size_t got = TextModeSource::Read(&source, room.data(), capacity, &failed);
+        const size_t got = TranslatingSource::Read(&source, room.data(), capacity, &failed);
         EXPECT_FALSE(failed);
         EXPECT_LE(got, capacity);
         if (got == 0) break;
         text.append(room.data(), got);
     }
     bool failed = false;
-    EXPECT_EQ(TextModeSource::Read(&source, room.data(), 8, &failed), 0u) << "the end stays";
+    EXPECT_EQ(TranslatingSource::Read(&source, room.data(), 8, &failed), 0u) << "the end stays";
     return text;
 }
 
@@ -66,12 +68,11 @@ TEST(TextMode, SameBytesAsAPlainReadingAtEveryEdge) {
             if (chunk == 1 && !short_raw) continue;
             for (const size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{0}}) {
                 if (piece != 0 && piece < 3 && !short_raw) continue;
-                const bool wide = piece % 2 == 0 && tavix::ProcessorHasAvx2();
                 SCOPED_TRACE("raw of " + std::to_string(raw.size()) + " bytes, chunks of " +
                              (chunk == kWhole ? "all" : std::to_string(chunk)) + ", pieces of " +
-                             std::to_string(piece) + (wide ? ", wide" : ""));
+                             std::to_string(piece));
                 MemorySource memory{raw, chunk};
-                TextModeSource source(&memory, MemorySource::Read, tavix::test::WidthOf(wide));
+                TranslatingSource source(&memory, MemorySource::Read);
                 EXPECT_EQ(Translated(source, piece), expected);
                 const bool marked = raw.find('\x1a') != std::string::npos;
                 ASSERT_EQ(source.ended_at_mark(), marked);
@@ -93,10 +94,9 @@ TEST(TextMode, RandomBytes) {
         const std::string expected = tavix::test::PlainTextMode(raw, &behind);
         const size_t chunk = std::uniform_int_distribution<size_t>(1, 9)(random);
         const size_t piece = std::uniform_int_distribution<size_t>(0, 5)(random);
-        const bool wide = i % 2 == 0 && tavix::ProcessorHasAvx2();
         MemorySource memory{raw, chunk};
-        TextModeSource source(&memory, MemorySource::Read, tavix::test::WidthOf(wide));
-        EXPECT_EQ(Translated(source, piece), expected) << "chunk " << chunk << ", piece " << piece << ", wide " << wide;
+        TranslatingSource source(&memory, MemorySource::Read);
+        EXPECT_EQ(Translated(source, piece), expected) << "chunk " << chunk << ", piece " << piece;
     }
 }
 
@@ -119,25 +119,40 @@ TEST(TextMode, OneBlockTranslatesAsTheByteLoop) {
         std::string bytes = raw;
         size_t mark = raw.size();
         bool trailing_cr = false;
-        const size_t size = tavix::TranslateTextMode(bytes.data(), bytes.size(), true, &mark, &trailing_cr);
+        const size_t size = tavix::test::TranslateTextMode(bytes.data(), bytes.size(), true, &mark, &trailing_cr);
         EXPECT_EQ(bytes.substr(0, size), expected) << "raw of " << raw.size() << " bytes";
         EXPECT_EQ(mark == raw.size() ? 0 : raw.size() - mark - 1, behind);
         EXPECT_FALSE(trailing_cr);
     }
 }
 
-// What the library reads: the raw bytes up to a 0x1A, CR LF pairs as they
-// stand, for the line reader to take apart; in every chunk size and width.
-TEST(TextMode, LeftToLinesGivesTheRawBytesUpToTheMark) {
+// What the library reads: the raw bytes, taken apart by the line reader in
+// its text mode, give the lines of the plain reading's text (each up to its
+// NUL), in every chunk size and width, and it knows when a 0x1A ended them.
+TEST(TextMode, TheReaderGivesTheLinesOfAPlainReading) {
     for (const std::string &raw : EdgeCases()) {
-        const size_t mark = std::min(raw.find('\x1a'), raw.size());
+        size_t behind = 0;
+        const std::string text = tavix::test::PlainTextMode(raw, &behind);
+        std::vector<std::string> expected;
+        for (size_t begin = 0; begin < text.size();) {
+            const size_t feed = std::min(text.find('\n', begin), text.size());
+            const std::string line = text.substr(begin, feed - begin);
+            expected.push_back(line.substr(0, line.find('\0')));
+            begin = feed + 1;
+        }
         for (const size_t chunk : kChunkSizes) {
             if (chunk == 1 && raw.size() > 100) continue;
             for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
+                SCOPED_TRACE("raw of " + std::to_string(raw.size()) + " bytes, chunks of " +
+                             (chunk == kWhole ? "all" : std::to_string(chunk)) + (wide ? ", wide" : ""));
                 MemorySource memory{raw, chunk};
-                TextModeSource source(&memory, MemorySource::Read, tavix::test::WidthOf(wide), tavix::CrLf::kLeftToLines);
-                EXPECT_EQ(Translated(source, 0), raw.substr(0, mark)) << "raw of " << raw.size() << " bytes";
-                EXPECT_EQ(source.ended_at_mark(), mark != raw.size());
+                tavix::ListReader reader(&memory, MemorySource::Read, tavix::kMaxLineLength,
+                                         tavix::test::WidthOf(wide), tavix::LineEnds::kTextMode);
+                std::vector<std::string> lines;
+                tavix::ByteView line{};
+                while (reader.ReadLine(&line) == tavix::LineStatus::kLine) lines.emplace_back(line.data, line.size);
+                EXPECT_EQ(lines, expected);
+                EXPECT_EQ(reader.ended_at_mark(), raw.find('\x1a') != std::string::npos);
             }
         }
     }
@@ -147,10 +162,10 @@ TEST(TextMode, LeftToLinesGivesTheRawBytesUpToTheMark) {
 TEST(TextMode, ReadErrorPassesOn) {
     for (const size_t chunk : kChunkSizes) {
         MemorySource memory{"ab\r\ncd\r\nef", chunk, 5};
-        TextModeSource source(&memory, MemorySource::Read);
+        TranslatingSource source(&memory, MemorySource::Read);
         std::vector<char> room(16);
         bool failed = false;
-        while (!failed && TextModeSource::Read(&source, room.data(), room.size(), &failed) != 0) {
+        while (!failed && TranslatingSource::Read(&source, room.data(), room.size(), &failed) != 0) {
         }
         EXPECT_TRUE(failed) << "chunk " << chunk;
     }

@@ -6,7 +6,11 @@ resources (version resource and manifest) and the absence of symbols. Every
 difference is collected; all of them are printed and the exit status is 1.
 
 Usage: check_dll.py path/to/TavixVersions.dll FILE_VERSION PRODUCT_VERSION
+       check_dll.py --timestamps IMAGE...
 The two versions (a.b.c.d) come from the build, where they are written once.
+The second form checks only the time stamps of other images (tavixlist.exe):
+every one is the fixed 0, so that two builds of one source give the same
+bytes; the library's are checked with the rest.
 Needs Debian's python3-pefile (run with /usr/bin/python3).
 """
 
@@ -157,6 +161,35 @@ def check_headers(pe, fail):
         fail.add("characteristics", f"{flags:#x} lacks IMAGE_FILE_DLL (0x2000)")
     if not flags & 0x0002:
         fail.add("characteristics", f"{flags:#x} lacks IMAGE_FILE_EXECUTABLE_IMAGE (0x2)")
+
+
+def check_timestamps(pe, fail):
+    """The link time is never written: the headers' and the directories' time stamps are all 0."""
+    fail.expect("file header time stamp", 0, pe.FILE_HEADER.TimeDateStamp)
+    for name in ("DIRECTORY_ENTRY_EXPORT", "DIRECTORY_ENTRY_RESOURCE"):
+        if hasattr(pe, name):
+            fail.expect(name.lower() + " time stamp", 0, getattr(pe, name).struct.TimeDateStamp)
+    for entry in getattr(pe, "DIRECTORY_ENTRY_DEBUG", []):
+        fail.expect("debug directory time stamp", 0, entry.struct.TimeDateStamp)
+
+
+def check_timestamps_only(paths):
+    failed = 0
+    for path in paths:
+        fail = Failures()
+        try:
+            pe = pefile.PE(path)
+        except (OSError, pefile.PEFormatError) as error:
+            print(f"{path}: cannot be read as a PE image: {error}")
+            failed += 1
+            continue
+        check_timestamps(pe, fail)
+        for item in fail.items:
+            print(f"{path}: {item}")
+        failed += bool(fail.items)
+        if not fail.items:
+            print(f"{path}: every time stamp is 0")
+    return 1 if failed else 0
 
 
 def directory(pe, index):
@@ -400,6 +433,8 @@ def check_manifest(data, fail):
 
 
 def main(argv):
+    if len(argv) > 2 and argv[1] == "--timestamps":
+        return check_timestamps_only(argv[2:])
     if len(argv) != 4:
         print(__doc__)
         return 2
@@ -417,6 +452,7 @@ def main(argv):
         print(f"{argv[1]}: cannot be read as a PE image: {error}")
         return 1
     check_headers(pe, fail)
+    check_timestamps(pe, fail)
     check_exports(pe, fail)
     check_imports(pe, fail)
     resources = resource_data(pe, fail)

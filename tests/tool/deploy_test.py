@@ -138,12 +138,25 @@ def run_install(tool, args, results, work):
         ("a device for FILE", ["install", "NUL" if tool.wine else os.devnull, "--to", to], ["not a regular file"]),
         ("a FOLDER that does not exist", ["install", tool.host_path(new), "--to", tool.host_path(gone)],
          ["cannot create a temporary file", "no-such-folder", "is unchanged"]),
+        ("a FOLDER that does not exist is said so", ["install", tool.host_path(new), "--to", tool.host_path(gone)],
+         [f"the folder {tool.host_path(gone)} does not exist", "is unchanged"]),
     ]
     for name, arguments, err in cases:
         results.expect_run("install: " + name, tool.run(arguments), 2, err=err)
     results.check("install: refused arguments change nothing",
                   read(os.path.join(folder, LIST_NAME)) == old_bytes and not others_in(folder) and
                   not os.path.exists(gone), str(others_in(folder)))
+
+    # The list is changed before its report is written: a report that cannot be written must not
+    # make the status say that the list is unchanged.
+    folder, to = fresh("unreported")
+    outcome = tool.run(["install", tool.host_path(new), "--to", to, "--backup"], stdout_path="/dev/full")
+    results.expect_run("install > /dev/full: the list changed, so not the status of an unchanged one", outcome, 3,
+                       err=["cannot write"])
+    results.check("install > /dev/full: the new list is live and the previous one kept",
+                  read(os.path.join(folder, LIST_NAME)) == read(new) and
+                  read(os.path.join(folder, LIST_NAME + ".bak")) == old_bytes and
+                  others_in(folder) == [LIST_NAME + ".bak"], str(others_in(folder)))
 
     if not tool.wine:
         outcome = tool.run(["install", new])
@@ -176,8 +189,93 @@ def run_install(tool, args, results, work):
     results.check("install: a read-only live list stays as it was",
                   read(os.path.join(folder, LIST_NAME)) == old_bytes and not others_in(folder), str(others_in(folder)))
 
+    run_install_keeps_backup(tool, args, results, work, new, fresh, old_bytes)
+    run_install_path_room(tool, results, work, new)
     run_install_while_held(tool, args, results, work, new, fresh)
     run_install_under_load(tool, args, results, work)
+
+
+def run_install_keeps_backup(tool, args, results, work, new, fresh, old_bytes):
+    """A failed install leaves the previous backup as it was."""
+    older = b"ExeName;Older.exe\r\n"
+    failures = [
+        # The live list cannot be replaced at all.
+        ("a read-only live list", lambda folder: os.chmod(os.path.join(folder, LIST_NAME), 0o444), None,
+         ["is read-only", "is unchanged"]),
+        # A host holds it past the timeout.
+        ("a live list held past the timeout", None, LIST_NAME, ["in time", "is unchanged"]),
+    ]
+    for name, spoil, held, err in failures:
+        folder, to = fresh("backup-" + name.replace(" ", "-"))
+        write(os.path.join(folder, LIST_NAME + ".bak"), older)
+        if spoil:
+            spoil(folder)
+        holder = Host(tool, args.host, ["hold", tool.host_path(os.path.join(folder, held))]) if held else None
+        outcome = tool.run(["install", tool.host_path(new), "--to", to, "--backup", "--timeout", "1"])
+        if holder:
+            holder.stop()
+        results.expect_run(f"install --backup, {name}: refused", outcome, 2, err=err, out_absent=["installed"])
+        results.check(f"install --backup, {name}: the list and its previous backup as they were",
+                      read(os.path.join(folder, LIST_NAME)) == old_bytes and
+                      read(os.path.join(folder, LIST_NAME + ".bak")) == older and
+                      others_in(folder) == [LIST_NAME + ".bak"], str(others_in(folder)))
+
+    # The backup held past the timeout, after the new list went live: the list changed, the old backup
+    # stays, and the previous list is kept in a file that standard error names.
+    folder, to = fresh("backup-held")
+    backup = os.path.join(folder, LIST_NAME + ".bak")
+    write(backup, older)
+    holder = Host(tool, args.host, ["hold", tool.host_path(backup)])
+    outcome = tool.run(["install", tool.host_path(new), "--to", to, "--backup", "--timeout", "1"])
+    holder.stop()
+    kept = [name for name in others_in(folder) if name.endswith(".tmp")]
+    results.expect_run("install --backup, the backup held: installed without it", outcome, 3,
+                       ["installed"], err=["the new list is live", "in time", "it is kept as"],
+                       out_absent=["kept the previous list"])
+    results.check("install --backup, the backup held: the new list, the old backup, the previous bytes kept",
+                  read(os.path.join(folder, LIST_NAME)) == read(new) and read(backup) == older and len(kept) == 1 and
+                  read(os.path.join(folder, kept[0])) == old_bytes and kept[0] in outcome[2].decode("utf-8"),
+                  str(others_in(folder)))
+
+
+def folder_of_host_length(tool, parent, length):
+    """A new folder under PARENT whose path, as the tool is given it, has LENGTH characters."""
+    parts = []
+    left = length - len(tool.host_path(parent))
+    while left > 0:
+        part = min(left - 1, 200)
+        if left - 1 - part == 1:
+            part -= 1
+        parts.append("p" * part)
+        left -= part + 1
+    folder = os.path.join(parent, *parts)
+    os.makedirs(folder)
+    assert len(tool.host_path(folder)) == length
+    return folder
+
+
+def run_install_path_room(tool, results, work, new):
+    """The library reads its list only from a path that fits its room of 260 characters."""
+    parent = os.path.join(work, "room")
+    os.mkdir(parent)
+    for length in (237, 238, 249, 321):
+        folder = folder_of_host_length(tool, parent, length)
+        shutil.copy(tool.library, os.path.join(folder, "TavixVersions.dll"))
+        to = tool.host_path(folder)
+        outcome = tool.run(["install", tool.host_path(new), "--to", to])
+        name = f"install --to a folder of {length} characters"
+        if length + 1 + len(LIST_NAME) < 260:
+            results.expect_run(name + ": installed", outcome, 0, ["installed"])
+            # The library there reads it: App.exe below its MinVersion is incompatible.
+            dll = tool.host_path(os.path.join(folder, "TavixVersions.dll"))
+            outcome = tool.run(["check", "C:\\Apps\\App.exe", "--version", "0.5.0.0", "--dll", dll])
+            results.expect_run(name + ": the library there reads the list", outcome, 1,
+                               ['reason: below "MinVersion"'])
+        else:
+            results.expect_run(name + ": refused", outcome, 2,
+                               err=["would not read a list there", f"has {length + 1 + len(LIST_NAME)} characters",
+                                    "at most 259", "nothing was installed"], out_absent=["installed"])
+            results.check(name + ": nothing written", not others_in(folder), str(others_in(folder)))
 
 
 def run_install_while_held(tool, args, results, work, new, fresh):

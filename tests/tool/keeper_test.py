@@ -658,13 +658,73 @@ def run_edit(tool, args, results, work):
         results.expect_run("edit: refuses " + message, (rc, out, err), 2, err=[message])
         results.check("edit: a refusal leaves the list as it was: " + message, read(path) == original)
 
+    # A name in which lint finds an error is refused in lint's words, so that set never writes a line that
+    # install then refuses; --force writes it all the same, and lint then reports it.
+    flawed = [("Viewer.exe.", ["--min", "1.0.0.0"], "exename-dot", "ends in a dot"),
+              (" Spaced.exe", ["--max", "2.0.0.0"], "exename-spaces", "white space around"),
+              ("A|B.exe", ["--max", "2.0.0.0"], "exename-character", "which Windows forbids in file names")]
+    forced = os.path.join(work, "forced.list")
+    write(forced, original)
+    for name, bounds, rule, words in flawed:
+        rc, out, err = tool.run(["set", tool.host_path(path), name] + bounds)
+        results.expect_run(f"edit: refuses {name!r} as lint does", (rc, out, err), 2,
+                           err=[f"refused NAME {json.dumps(name)}", words, f"[{rule}]", "--force writes it"])
+        results.check(f"edit: a refusal leaves the list as it was: {name!r}", read(path) == original)
+        rc, out, err = tool.run(["set", tool.host_path(forced), name] + bounds + ["--force"])
+        results.expect_run(f"edit: --force writes {name!r}", (rc, out, err), 0, ["added"])
+    rc, out, err = tool.run(["lint", tool.host_path(forced)])
+    results.expect_run("edit: lint finds the errors in the names that --force wrote", (rc, out, err), 1,
+                       [f"[{rule}]" for _, _, rule, _ in flawed] + ["3 errors"])
+
     missing = os.path.join(work, "no-such-folder", "IncompatibleApps.list")
     results.expect_run("edit: a list that cannot be written", tool.run(["set", tool.host_path(missing), "A.exe"]), 2,
                        err=["cannot write"])
     results.check("edit: a failed write leaves no file", not os.path.exists(os.path.dirname(missing)))
 
+    run_edit_links(tool, results, work)
     if library:
         library_follows(library, checks, results)
+
+
+def run_edit_links(tool, results, work):
+    """set through a symbolic link changes the file it names; a hard link that will be split is told."""
+    before = b"ExeName;A.exe\r\n"
+    after = b"ExeName;A.exe;MaxVersion;0001000000000000\r\n"
+    real = os.path.join(work, "linked", "real")
+    os.makedirs(real)
+    target = os.path.join(real, "IncompatibleApps.list")
+    write(target, before)
+    os.chmod(target, 0o640)
+    root = os.geteuid() == 0 if hasattr(os, "geteuid") else False
+    if root:
+        os.chown(target, 4321, 4321)
+    link = os.path.join(work, "linked", "IncompatibleApps.list")
+    os.symlink(os.path.join("real", "IncompatibleApps.list"), link)
+    rc, out, err = tool.run(["set", tool.host_path(link), "A.exe", "--max", "1.0.0.0"])
+    results.expect_run("edit: set through a symbolic link", (rc, out, err), 0, ["line 1 after:"])
+    results.check("edit: the link stays a link, the file it names is changed",
+                  os.path.islink(link) and read(target) == after and sorted(os.listdir(real)) ==
+                  ["IncompatibleApps.list"], f"link {os.path.islink(link)}, {read(target)!r}, {os.listdir(real)}")
+    def kept_mode_and_owner(how):
+        if tool.wine:
+            return
+        status = os.stat(target)
+        results.check(f"edit: {how}, the file keeps its mode", status.st_mode & 0o7777 == 0o640, oct(status.st_mode))
+        if root:
+            results.check(f"edit: {how}, the file keeps its owner", (status.st_uid, status.st_gid) == (4321, 4321),
+                          f"{status.st_uid}:{status.st_gid}")
+
+    kept_mode_and_owner("changed through a link")
+
+    other = os.path.join(real, "other.list")
+    os.link(target, other)
+    linked = read(target)
+    rc, out, err = tool.run(["set", tool.host_path(target), "A.exe", "--max", "2.0.0.0"])
+    results.expect_run("edit: a hard link that will be split is told", (rc, out, err), 0,
+                       err=["has 1 other hard link(s), which keep the old bytes"])
+    results.check("edit: the other hard link keeps the old bytes", read(other) == linked and
+                  read(target) == b"ExeName;A.exe;MaxVersion;0002000000000000\r\n", f"{read(target)!r}")
+    kept_mode_and_owner("changed by its name")
 
 
 # ---------------------------------------------------------------------------
@@ -674,7 +734,7 @@ KEEPER_COMMANDS = {
     "show": "show LIST [NAME] [--json]",
     "diff": "diff OLD NEW [--json]",
     "test": "test LIST CASES [--json]",
-    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max]",
+    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force]",
     "remove": "remove LIST NAME",
 }
 

@@ -1,6 +1,7 @@
 // The library reads the list's raw bytes through the platform and applies
-// the C runtime's text mode by itself, in the core; the lint reads through the
-// same core code. On the same files the core's line reader must give the same
+// the C runtime's text mode by itself, in the core; the tool's list model,
+// which lint, check and the keeper judge, reads through the same core code.
+// On the same files the core's line reader must give the same
 // lines over that reading as over the runtime's own "rt" reading. A text mode
 // with a known fault (a CR LF split between two reads taken apart) must fail
 // the same comparison, so that the files below are known to reach the edges.
@@ -15,11 +16,11 @@
 
 #include "base/owned.h"
 #include "base/owned_handle.h"
-#include "lint/text_mode_source.h"
 #include "list/list_file.h"
 #include "list/list_reader.h"
-#include "list/text_mode.h"
+#include "model/list_model.h"
 #include "temp_folder.h"
+#include "translating_source.h"
 
 namespace {
 
@@ -76,28 +77,35 @@ Lines LinesThroughLibrary(const std::wstring &path) {
     return ReadLines(file.get(), tavix::ReadListFile, tavix::ProcessorScanWidth(), tavix::LineEnds::kTextMode);
 }
 
-// The core's text mode as a source of its own, under the reader: how the
-// tool's list model and near misses read a list.
-Lines LinesThroughTextModeSource(const std::wstring &path) {
+// The tests' translating text mode under a reader of LF lines: a second
+// oracle beside the runtime, taken apart from the library's reading.
+Lines LinesThroughTranslatingSource(const std::wstring &path) {
     tavix::OwnedHandle file;
     if (tavix::OpenListFile(path.c_str(), &file) != 0) {
         ADD_FAILURE() << "cannot open the list as the library does";
         return {};
     }
-    const tavix::ScanWidth width = tavix::ProcessorScanWidth();
-    tavix::TextModeSource text(file.get(), tavix::ReadListFile, width, tavix::CrLf::kLeftToLines);
-    return ReadLines(&text, tavix::TextModeSource::Read, width, tavix::LineEnds::kCrLfOrLf);
+    tavix::test::TranslatingSource text(file.get(), tavix::ReadListFile);
+    return ReadLines(&text, tavix::test::TranslatingSource::Read);
 }
 
-Lines LinesThroughLint(const std::wstring &path) {
+// The tool's one reading of the list, which lint, check and the keeper judge.
+Lines LinesThroughModel(const std::wstring &path) {
     std::FILE *opened = nullptr;
     if (_wfopen_s(&opened, path.c_str(), L"rb") != 0 || opened == nullptr) {
         ADD_FAILURE() << "cannot open the file in binary mode";
         return {};
     }
     const tavix::OwnedFile file(opened);
-    tavixlist::TextModeSource source(file.get());
-    return ReadLines(&source, tavixlist::TextModeSource::Read);
+    tavixlist::ListModel model;
+    std::string failure;
+    if (!tavixlist::ReadListModel(file.get(), model, failure)) {
+        ADD_FAILURE() << "the model cannot be read: " << failure;
+        return {};
+    }
+    Lines lines;
+    for (const tavixlist::ListLine &line : model.lines) lines.emplace_back(model.Text(line));
+    return lines;
 }
 
 // The known fault: each read translated on its own, so that a CR that ends
@@ -106,7 +114,7 @@ size_t ReadEachBlockAlone(void *source, char *into, size_t capacity, bool *faile
     const size_t got = tavix::ReadListFile(source, into, capacity, failed);
     size_t mark = got;
     bool trailing_cr = false;
-    const size_t text = tavix::TranslateTextMode(into, got, true, &mark, &trailing_cr);
+    const size_t text = tavix::test::TranslateTextMode(into, got, true, &mark, &trailing_cr);
     if (mark != got) *failed = true;  // the files that hold a 0x1A are not what this fault is about
     return text;
 }
@@ -139,7 +147,7 @@ std::string FirstDifference(const Lines &ours, const Lines &runtime, const char 
            std::to_string(at + 1) + " is " + line(ours) + " for " + who + ", " + line(runtime) + " for the runtime";
 }
 
-// Each file read by the runtime, the library, the text-mode source and the lint; the files on
+// Each file read by the runtime, the library, the translating source and the tool's model; the files on
 // which the known fault parts from the runtime are counted into *caught.
 void ExpectAgreement(const std::vector<std::string> &contents, size_t *caught = nullptr) {
     const TempFolder folder;
@@ -148,16 +156,18 @@ void ExpectAgreement(const std::vector<std::string> &contents, size_t *caught = 
         tavix::test::WriteFileBytes(path, raw);
         const Lines runtime = LinesThroughRuntime(path);
         const Lines library = LinesThroughLibrary(path);
-        const Lines source = LinesThroughTextModeSource(path);
-        const Lines lint = LinesThroughLint(path);
+        const Lines source = LinesThroughTranslatingSource(path);
+        const Lines model = LinesThroughModel(path);
         if (library != runtime) {
             ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(library, runtime, "the library");
         }
         if (source != runtime) {
             ADD_FAILURE() << "file " << Printable(raw) << ": "
-                          << FirstDifference(source, runtime, "the text-mode source");
+                          << FirstDifference(source, runtime, "the translating source");
         }
-        if (lint != runtime) ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(lint, runtime, "the lint");
+        if (model != runtime) {
+            ADD_FAILURE() << "file " << Printable(raw) << ": " << FirstDifference(model, runtime, "the tool's model");
+        }
         if (caught != nullptr && raw.find('\x1a') == std::string::npos && LinesThroughBrokenTextMode(path) != runtime) {
             ++*caught;
         }

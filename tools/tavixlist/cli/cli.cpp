@@ -182,9 +182,21 @@ int Trouble(std::string_view command, const std::string &message) {
     return kExitTrouble;
 }
 
+namespace {
+
+bool g_change_made = false;
+
+int StatusAfterChange(int status) {
+    return status == kExitTrouble && g_change_made ? kExitChangedIncompletely : status;
+}
+
+}  // namespace
+
+void NoteChangeMade() { g_change_made = true; }
+
 int RunTool(std::span<const Argument> arguments) {
     try {
-        return FinishOutput(Dispatch(arguments));
+        return StatusAfterChange(FinishOutput(Dispatch(arguments)));
     } catch (const std::bad_alloc &) {
         WriteErr("tavixlist: out of memory\n");
     } catch (const std::exception &fault) {
@@ -192,7 +204,7 @@ int RunTool(std::span<const Argument> arguments) {
     } catch (...) {
         WriteErr("tavixlist: unexpected fault\n");
     }
-    return kExitTrouble;
+    return StatusAfterChange(kExitTrouble);
 }
 
 }  // namespace tavixlist

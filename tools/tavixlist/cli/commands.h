@@ -24,6 +24,15 @@ namespace tavixlist {
 constexpr int kExitYes = 0;      // compatible; a clean list; a version read
 constexpr int kExitNo = 1;       // incompatible; a list with errors; no version
 constexpr int kExitTrouble = 2;  // bad arguments, a file that cannot be read, a disagreement
+// A file was changed, but what should have followed did not: its report could
+// not be written whole, or install could not put the backup in place. Never
+// given for a file that is as it was, as kExitTrouble is.
+constexpr int kExitChangedIncompletely = 3;
+
+// Tells that the command has changed a file: from then on, a failure (a report
+// that cannot be written, a fault) gives kExitChangedIncompletely in place of
+// kExitTrouble, so that a change that was made is never reported as not made.
+void NoteChangeMade();
 
 // The rows, each in its command's folder; cli/cli.cpp lists them in the order
 // of the tool's help.

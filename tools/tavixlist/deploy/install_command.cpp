@@ -8,8 +8,9 @@
 #include "cli/commands.h"
 #include "deploy/live_list_folder.h"
 #include "keeper/list_diff.h"
-#include "keeper/list_model.h"
 #include "lint/lint_report.h"
+#include "lint/list_lint.h"
+#include "model/list_model.h"
 #include "platform/file_open.h"
 #include "platform/file_replace.h"
 #include "platform/file_replace_steps.h"
@@ -64,20 +65,19 @@ int RunInstall(const ParsedArguments &arguments) {
     } else if (!DefaultListFolder(folder, error)) {
         return Trouble("install", error);
     }
+    if (!LibraryReadsListIn(folder, error)) return Trouble("install", error + "; nothing was installed");
 
-    // The bytes that lint passes are the bytes installed: FILE is read twice
-    // (the bytes, then their lint) through one handle that no writer may share
-    // on Windows. A device would read as an empty list, which makes every
-    // application compatible.
+    // The bytes that lint passes are the bytes installed: FILE is read once,
+    // into the list model that lint judges, through a handle that no writer
+    // may share on Windows. A device would read as an empty list, which makes
+    // every application compatible.
     ListModel new_list;
     {
         const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error, nullptr, Writers::kDenied);
         if (!raw) return Trouble("install", "cannot open " + file.text + ": " + error);
         if (!ReadListModel(raw.get(), new_list, error))
             return Trouble("install", "cannot read " + file.text + ": " + error);
-        std::rewind(raw.get());
-        LintResult lint;
-        if (!LintList(raw.get(), lint, error)) return Trouble("install", "cannot read " + file.text + ": " + error);
+        const LintResult lint = LintModel(new_list);
         if (!lint.findings.empty()) WriteErr(LintReportText(file.text, lint));
         if (lint.errors > 0 && !arguments.Has("--force")) {
             WriteErr("tavixlist install: " + file.text +
@@ -93,15 +93,18 @@ int RunInstall(const ParsedArguments &arguments) {
     const std::string target_text = replace_steps::PathText(target);
     PreviousBytes previous;
     const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.raw, options, error, &previous);
-    if (outcome != ReplaceOutcome::kReplaced) {
+    if (outcome != ReplaceOutcome::kReplaced && outcome != ReplaceOutcome::kReplacedWithoutBackup) {
         return Trouble("install", error + "; the live list " + target_text + " is unchanged");
     }
+    NoteChangeMade();
+    const bool backup_placed = outcome == ReplaceOutcome::kReplaced;
+    if (!backup_placed) WriteErr("tavixlist install: the new list is live, but " + error + "\n");
     const bool existed = previous.existed;
     ListModel old_list;
     std::string unread;
     const bool compared = !existed || BuildListModel(std::move(previous.bytes), old_list, unread);
     std::string report = "installed " + file.text + " as " + target_text + "\n";
-    if (options.keep_backup && existed) {
+    if (options.keep_backup && existed && backup_placed) {
         report += "kept the previous list as " + replace_steps::PathText(BackupPathOf(target)) + "\n";
     }
     if (!compared) {
@@ -113,7 +116,7 @@ int RunInstall(const ParsedArguments &arguments) {
             DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(old_list, new_list));
     }
     WriteOut(report);
-    return kExitYes;
+    return backup_placed ? kExitYes : kExitChangedIncompletely;
 }
 
 }  // namespace tavixlist

@@ -8,6 +8,8 @@ bool DefaultListFolder(NativePath &, std::string &error) {
     return false;
 }
 
+bool LibraryReadsListIn(const NativePath &, std::string &) { return true; }
+
 NativePath ListPathIn(const NativePath &folder) {
     const bool separated = !folder.empty() && folder.back() == '/';
     return folder + (separated || folder.empty() ? "" : "/") + "IncompatibleApps.list";

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/path_room.h"
 #include "explain/answering_library.h"
 #include "list/list_names.h"
 #include "platform/utf16_text.h"
@@ -18,6 +19,29 @@ bool DefaultListFolder(NativePath &folder, std::string &error) {
     }
     folder = library.substr(0, library.find_last_of(L"\\/") + 1);
     return true;
+}
+
+bool LibraryReadsListIn(const NativePath &folder, std::string &error) {
+    // The library knows itself by its full path, so the folder is judged by its own.
+    std::wstring full(GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = full.empty() ? 0 : GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()),
+                                                             full.data(), nullptr);
+    if (length == 0 || length >= full.size()) {
+        error = "the folder " + Utf8FromUtf16(folder) + " has no full path: " + SystemErrorText(GetLastError());
+        return false;
+    }
+    full.resize(length);
+    if (LibraryFindsListIn(full)) return true;
+    const std::wstring list = ListPathIn(full);
+    error = "the library in " + Utf8FromUtf16(full) + " would not read a list there: ";
+    if (list.size() < tavix::kPathRoom) {
+        error += "a library in the root of a drive reads no list";
+    } else {
+        error += "the list's path " + Utf8FromUtf16(list) + " has " + std::to_string(list.size()) +
+                 " characters, and the library reads its list from a path of at most " +
+                 std::to_string(tavix::kPathRoom - 1);
+    }
+    return false;
 }
 
 NativePath ListPathIn(const NativePath &folder) {

@@ -6,6 +6,7 @@
 #include "base/path_room.h"
 #include "list/list_file.h"
 #include "list/list_names.h"
+#include "list/list_place.h"
 #include "platform/interrupt.h"
 #include "platform/utf16_text.h"
 
@@ -13,11 +14,6 @@ namespace tavixlist {
 namespace {
 
 constexpr wchar_t kLibraryName[] = L"TavixVersions.dll";
-
-// The longest folder, with its closing backslash, in which the library finds
-// its list: the list's name and the terminator must fit behind it in the
-// library's room for a path.
-constexpr size_t kLongestListFolder = tavix::kPathRoom - (std::size(tavix::kListFileName) - 1) - 1;
 
 // A path as the system gives it, for a path of any length.
 template <typename Ask>
@@ -63,6 +59,13 @@ bool LibraryBesideTool(std::wstring &library_file, std::string &error) {
     return true;
 }
 
+bool LibraryFindsListIn(const std::wstring &folder) {
+    const bool separated = !folder.empty() && folder.back() == L'\\';
+    const std::wstring library = folder + (separated ? L"" : L"\\") + kLibraryName;
+    wchar_t list[tavix::kPathRoom] = {};
+    return tavix::ListPathBesideFile(library.data(), library.size(), list);
+}
+
 bool AnsweringLibrary::Load(const std::wstring &library_file, std::string &error) {
     // LoadLibraryExW takes the library's folder for its search only from a
     // full path.
@@ -92,7 +95,7 @@ bool AnsweringLibrary::Load(const std::wstring &library_file, std::string &error
 
 bool AnsweringLibrary::LoadCopyWithList(const std::wstring &library_file, const std::wstring &list_file,
                                         std::string &error) {
-    if (!folder_.Create(kLongestListFolder, error)) {
+    if (!folder_.Create(LibraryFindsListIn, error)) {
         error = "cannot place a copy of the list where the library reads it: " + error;
         return false;
     }

@@ -18,6 +18,11 @@ namespace tavixlist {
 // tool's own path is unknown; `error` then says why.
 bool LibraryBesideTool(std::wstring &library_file, std::string &error);
 
+// Whether a TavixVersions.dll in `folder` (a full path) reads its list from
+// that folder: the library's own rule for the place of its list, which a path
+// too long for the library's room fails.
+bool LibraryFindsListIn(const std::wstring &folder);
+
 class AnsweringLibrary {
 public:
     AnsweringLibrary() = default;

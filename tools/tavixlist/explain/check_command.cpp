@@ -3,12 +3,14 @@
 // agree.
 #include <windows.h>
 
+#include "base/owned.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "explain/answering_library.h"
 #include "explain/check_explanation.h"
 #include "explain/check_report.h"
 #include "explain/near_misses.h"
+#include "model/list_model.h"
 #include "platform/file_open.h"
 #include "platform/interrupt.h"
 #include "platform/output.h"
@@ -27,9 +29,9 @@ NearMisses LookAround(const std::wstring &list, const Explanation &e) {
     if (!e.name || list.empty() || (e.reason == Reason::kNoList)) return found;
     std::string error;
     const tavix::OwnedFile raw = OpenForReading(list, error);
-    if (!raw) return found;
-    if (!FindNearMisses(raw.get(), *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number, found)) found = {};
-    return found;
+    ListModel model;
+    if (!raw || !ReadListModel(raw.get(), model, error)) return found;
+    return FindNearMisses(model, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "explain/near_misses.h"
 
-#include <algorithm>
 
 #include "lint/key_spelling.h"
-#include "list/line_match.h"
 #include "list/list_names.h"
-#include "list/text_mode.h"
+#include "model/list_model.h"
 #include "text/ascii_text.h"
 #include "text/text_display.h"
 
@@ -30,43 +28,31 @@ std::vector<Field> Fields(std::string_view line) {
     }
 }
 
+// The lines that nearly name an application the library did not find.
 class Finder {
 public:
-    Finder(std::string_view name, size_t deciding_line, NearMisses &found)
-        : name_(name), deciding_line_(deciding_line), found_(found) {}
+    Finder(std::string_view name, NearMisses &found) : name_(name), found_(found) {}
 
     // One raw line; `mark_line` is where the byte 0x1A stands that ends the
-    // library's reading before this text, 0 when none does.
-    void Look(size_t number, std::string_view text, size_t mark_line) {
-        if (deciding_line_ != 0 && number <= deciding_line_) return;
-        const std::string why = deciding_line_ == 0 ? WhyNotTaken(text, mark_line) : WhyNotRead(text, mark_line);
-        if (why.empty()) return;
-        if (found_.lines.size() == kShown) {
-            ++found_.more;
+    // library's reading before this text, 0 when none does; `entry`: whether
+    // the grammar takes the line's text, up to a NUL, for an entry.
+    void Look(size_t number, std::string_view text, size_t mark_line, bool entry) {
+        const std::string why = WhyNotTaken(text, mark_line, entry);
+        if (!why.empty()) Note(found_, number, text, why);
+    }
+
+    static void Note(NearMisses &found, size_t number, std::string_view text, std::string why) {
+        if (found.lines.size() == kShown) {
+            ++found.more;
             return;
         }
-        found_.lines.push_back({number, std::string(text), why});
+        found.lines.push_back({number, std::string(text), std::move(why)});
     }
 
 private:
-    // A later line for the same name: exactly what the library would find,
-    // by the library's own matching of a line.
-    std::string WhyNotRead(std::string_view text, size_t mark_line) {
-        if (mark_line != 0) return {};
-        const std::string_view library_text = text.substr(0, text.find('\0'));
-        constexpr std::string_view kKey = tavix::kExeNameKey;
-        if (!tavix::LineMatches({library_text.data(), library_text.size()}, {kKey.data(), kKey.size()},
-                                {name_.data(), name_.size()})) {
-            return {};
-        }
-        return "never read: line " + std::to_string(deciding_line_) + " decides for this name";
-    }
-
-    std::string WhyNotTaken(std::string_view text, size_t mark_line) {
+    std::string WhyNotTaken(std::string_view text, size_t mark_line, bool entry) {
         const size_t nul = text.find('\0');
-        const std::string_view library_text = text.substr(0, nul);
         const std::vector<Field> fields = Fields(text);
-        const bool entry = Fields(library_text).size() % 2 == 0;
         std::string_view first_name;
         bool has_first = false;
         for (size_t i = 0; i + 1 < fields.size(); i += 2) {
@@ -111,67 +97,34 @@ private:
     }
 
     std::string_view name_;
-    size_t deciding_line_;
     NearMisses &found_;
 };
 
 }  // namespace
 
-namespace {
-
-size_t ReadRawFile(void *file, char *into, size_t capacity, bool *failed) {
-    const size_t got = std::fread(into, 1, capacity, static_cast<std::FILE *>(file));
-    if (got == 0 && std::ferror(static_cast<std::FILE *>(file))) *failed = true;
-    return got;
-}
-
-}  // namespace
-
-bool FindNearMisses(std::FILE *raw, std::string_view name, size_t deciding_line, NearMisses &found) {
-    found = NearMisses{};
-    Finder finder(name, deciding_line, found);
-    std::string line;
-    size_t number = 0;
-    size_t mark_line = 0;
-    // Each line as the library's text mode gives it, up to the byte 0x1A
-    // that ends its reading; behind that the raw bytes, as the library never
-    // reads them.
-    const auto look = [&] {
-        ++number;
-        std::string_view text = line;
-        if (mark_line != 0 && text.ends_with('\r')) text.remove_suffix(1);
-        finder.Look(number, text, mark_line);
-        line.clear();
-    };
-    const auto take = [&](std::string_view bytes) {
-        for (std::string_view rest = bytes; !rest.empty();) {
-            const size_t feed = rest.find('\n');
-            line.append(rest.substr(0, feed));
-            if (feed == std::string_view::npos) break;
-            look();
-            rest.remove_prefix(feed + 1);
+NearMisses FindNearMisses(const ListModel &list, std::string_view name, size_t deciding_line) {
+    NearMisses found;
+    if (deciding_line != 0) {
+        // The later lines for the same name, which the library never reads.
+        if (const ListName *listed = list.Find(name)) {
+            for (const size_t number : listed->shadowed) {
+                Finder::Note(found, number, list.RawText(list.Line(number)),
+                             "never read: line " + std::to_string(deciding_line) + " decides for this name");
+            }
         }
-    };
-    char block[64 * 1024];
-    tavix::TextModeSource text(raw, ReadRawFile);
-    bool failed = false;
-    for (size_t got; (got = tavix::TextModeSource::Read(&text, block, sizeof block, &failed)) != 0;) {
-        take(std::string_view(block, got));
+        return found;
     }
-    if (failed) return false;
-    if (text.ended_at_mark()) {
-        // The text before the mark is the library's; the rest of its line,
-        // and every line after it, is not read.
-        finder.Look(number + 1, line, 0);
-        line.clear();
-        mark_line = number + 1;
-        const int64_t behind = static_cast<int64_t>(text.raw_behind_mark());
-        if (_fseeki64(raw, _ftelli64(raw) - behind, SEEK_SET) != 0) return false;
-        for (size_t got; (got = std::fread(block, 1, sizeof block, raw)) != 0;) take(std::string_view(block, got));
-        if (std::ferror(raw)) return false;
+    Finder finder(name, found);
+    // Each line as the library reads it, with the bytes behind a NUL that it
+    // ignores; behind the 0x1A that ends its reading, the raw lines it never reads.
+    for (const ListLine &line : list.lines) finder.Look(line.number, list.RawText(line), 0, line.entry != nullptr);
+    for (const UnreadLine &line : list.unread) {
+        // The grammar's count of fields, for text the library never reads.
+        const std::string_view text = list.RawText(line);
+        const bool entry = Fields(text.substr(0, text.find('\0'))).size() % 2 == 0;
+        finder.Look(line.number, text, list.mark_line, entry);
     }
-    if (!line.empty()) look();
-    return true;
+    return found;
 }
 
 }  // namespace tavixlist

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +24,10 @@ struct NearMisses {
     size_t more = 0;                  // how many more there are
 };
 
-// Reads `raw`, the list opened in binary mode, to its end. `deciding_line` is
-// the line that names `name` for the library, or 0 when none does. False on
-// a read error.
-bool FindNearMisses(std::FILE *raw, std::string_view name, size_t deciding_line, NearMisses &found);
+class ListModel;
+
+// The lines of `list` near `name`; `deciding_line` is the line that names
+// `name` for the library, or 0 when none does.
+NearMisses FindNearMisses(const ListModel &list, std::string_view name, size_t deciding_line);
 
 }  // namespace tavixlist

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "keeper/list_model.h"
+#include "model/list_model.h"
 #include "text/json_writer.h"
 
 namespace tavixlist {

@@ -1,20 +1,20 @@
 #include "keeper/formed_name.h"
 
-#include "text/utf8_scan.h"
+#include "names/name_flaws.h"
 
 namespace tavixlist {
 
 std::string NeverFormedProblem(std::string_view name) {
-    if (name.find('\\') != std::string_view::npos) {
-        return "a name with a backslash, behind which the library takes the name from a path";
+    std::string problem;
+    for (const NameFlaw &flaw : NameFlawsOf(name)) {
+        if (!flaw.never_formed) continue;
+        // A backslash is told before any other: the name is a path's tail.
+        if (flaw.kind == NameFlawKind::kBackslash) {
+            return "a name with a backslash, behind which the library takes the name from a path";
+        }
+        if (flaw.kind == NameFlawKind::kNotUtf8) problem = "a name that is not UTF-8, as every name the library forms is";
     }
-    // The platform's wide file names always convert to well-formed UTF-8.
-    for (std::string_view rest = name; !rest.empty();) {
-        const Utf8Char c = NextUtf8Char(rest);
-        if (!c.valid) return "a name that is not UTF-8, as every name the library forms is";
-        rest.remove_prefix(c.length);
-    }
-    return {};
+    return problem;
 }
 
 }  // namespace tavixlist

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "keeper/memory_list.h"
+#include "model/memory_list.h"
 #include "list/list_names.h"
 #include "list/list_search.h"
 
@@ -14,7 +14,7 @@ namespace {
 // The decision's steps for a name and a version given, over a list in memory.
 class ListSteps final : public tavix::CheckSteps {
 public:
-    ListSteps(std::string_view contents, const std::string &name) : contents_(contents), name_(name) {}
+    ListSteps(std::string_view raw, const std::string &name) : raw_(raw), name_(name) {}
 
     // The version is always given: there is no file to read it from.
     uint64_t ReadVersion() override { return TAVIXVERSIONS_FILE_VERSION_NUMBER; }
@@ -27,21 +27,23 @@ public:
     }
 
     tavix::ListSearch SearchByName(const char *name) override {
-        MemoryList list{contents_};
+        // The raw bytes, read in the library's own text mode, by its own search.
+        MemoryList list{raw_};
         tavix::SearchOptions options;
         options.count_lines = true;
+        options.ends = tavix::LineEnds::kTextMode;
         return tavix::SearchList(&list, MemoryList::Read, tavix::kExeNameKey, name, options);
     }
 
 private:
-    std::string_view contents_;
+    std::string_view raw_;
     const std::string &name_;
 };
 
 }  // namespace
 
 CaseResult DecideCase(const ListModel &list, const ListCase &one) {
-    ListSteps steps(list.contents, one.name);
+    ListSteps steps(list.raw, one.name);
     const tavix::Verdict verdict = tavix::DecideCompatibility(one.version, steps);
     CaseResult result;
     result.compatible = verdict.compatible;

@@ -8,7 +8,7 @@
 
 #include "check/decision.h"
 #include "keeper/case_file.h"
-#include "keeper/list_model.h"
+#include "model/list_model.h"
 
 namespace tavixlist {
 

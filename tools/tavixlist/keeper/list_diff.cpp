@@ -1,6 +1,9 @@
 #include "keeper/list_diff.h"
 
+#include <algorithm>
+
 #include "keeper/bound_json.h"
+#include "keeper/bounds_text.h"
 #include "keeper/formed_name.h"
 #include "text/json_document.h"
 #include "text/text_display.h"
@@ -8,6 +11,17 @@
 
 namespace tavixlist {
 namespace {
+
+// Every version, as the check answers for a name that is not listed.
+const tavix::CompatibleRange kNotListed{};
+
+const tavix::CompatibleRange &RangeOf(const ListName *name) { return name == nullptr ? kNotListed : name->range; }
+
+// "1.2.0.0" or "1.2.0.0 to 1.5.0.0".
+std::string SpanText(const VersionSpan &span) {
+    if (span.from == span.to) return DottedVersion(span.from);
+    return DottedVersion(span.from) + " to " + DottedVersion(span.to);
+}
 
 void AddDiff(std::string_view name, const ListModel &old_list, const ListModel &new_list,
              std::vector<NameDiff> &diffs) {
@@ -17,8 +31,8 @@ void AddDiff(std::string_view name, const ListModel &old_list, const ListModel &
     diff.name = name;
     diff.old_name = old_list.Find(name);
     diff.new_name = new_list.Find(name);
-    const NameRange old_range = RangeOf(diff.old_name);
-    const NameRange new_range = RangeOf(diff.new_name);
+    const tavix::CompatibleRange &old_range = RangeOf(diff.old_name);
+    const tavix::CompatibleRange &new_range = RangeOf(diff.new_name);
     diff.now_incompatible = VersionsLeaving(old_range, new_range);
     diff.now_compatible = VersionsLeaving(new_range, old_range);
     if (diff.now_incompatible.empty() && diff.now_compatible.empty()) return;
@@ -61,6 +75,16 @@ void WriteSpansJson(JsonWriter &json, std::string_view key, const std::vector<Ve
 }
 
 }  // namespace
+
+std::vector<VersionSpan> VersionsLeaving(const tavix::CompatibleRange &a, const tavix::CompatibleRange &b) {
+    std::vector<VersionSpan> spans;
+    if (a.empty) return spans;
+    if (b.empty) return {{a.lowest, a.highest}};
+    // a minus b: the part of a below b, and the part above it.
+    if (a.lowest < b.lowest) spans.push_back({a.lowest, std::min(a.highest, b.lowest - 1)});
+    if (a.highest > b.highest) spans.push_back({std::max(a.lowest, b.highest + 1), a.highest});
+    return spans;
+}
 
 std::vector<NameDiff> DiffLists(const ListModel &old_list, const ListModel &new_list) {
     std::vector<NameDiff> diffs;

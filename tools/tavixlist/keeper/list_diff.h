@@ -4,14 +4,25 @@
 // name the library never forms) is no change.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "keeper/list_model.h"
-#include "keeper/name_range.h"
+#include "model/list_model.h"
+#include "check/compatible_range.h"
 
 namespace tavixlist {
+
+// Versions from `from` to `to`, both included.
+struct VersionSpan {
+    uint64_t from = 0;
+    uint64_t to = 0;
+    bool operator==(const VersionSpan &) const = default;
+};
+
+// The versions compatible under `a` and not under `b`, in increasing order.
+std::vector<VersionSpan> VersionsLeaving(const tavix::CompatibleRange &a, const tavix::CompatibleRange &b);
 
 enum class NameChange {
     kAdded,     // listed in the new list only

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "keeper/formed_name.h"
 #include "list/list_names.h"
 #include "version/version_format.h"
 
@@ -42,8 +41,9 @@ void ApplyBound(std::vector<Pair> &pairs, std::string_view key, const BoundEdit 
     pairs.push_back({key, PackedHex(edit.value)});
 }
 
-std::string EditedLine(std::string_view text, const BoundEdit &lowest, const BoundEdit &highest) {
-    const std::vector<PairPlace> places = PairsOf(text);
+std::string EditedLine(const ListModel &list, const ListLine &line, const BoundEdit &lowest, const BoundEdit &highest) {
+    const std::string_view text = list.Text(line);
+    const std::vector<PairPlace> places = PairsOf(line);
     std::vector<Pair> pairs;
     for (const PairPlace &place : places) {
         pairs.push_back({text.substr(place.key_begin, place.key.size()),
@@ -70,7 +70,7 @@ void CheckEditedList(const ListModel &list, const SetEdit &edit, std::string_vie
         if (bound.kind == BoundEdit::kRemove) return !is;
         return was.has_value() == is.has_value() && (!was || was->text == is->text);
     };
-    if (after == nullptr || after->line != edit.line || edited.Line(edit.line).text != edit.after ||
+    if (after == nullptr || after->line != edit.line || edited.Text(edit.line) != edit.after ||
         !reads(before ? before->lowest : std::nullopt, after->lowest, lowest) ||
         !reads(before ? before->highest : std::nullopt, after->highest, highest)) {
         throw std::logic_error("the edited list does not read as the bounds asked for");
@@ -85,9 +85,9 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
     if (const ListName *listed = list.Find(name)) {
         const ListLine &line = list.Line(listed->line);
         edit.line = line.number;
-        edit.before = line.text;
-        edit.after = EditedLine(line.text, lowest, highest);
-            edit.bytes.append(raw.substr(0, line.begin));
+        edit.before = list.Text(line);
+        edit.after = EditedLine(list, line, lowest, highest);
+        edit.bytes.append(raw.substr(0, line.begin));
         edit.bytes.append(edit.after);
         edit.bytes.append(raw.substr(line.begin + line.text_size));
         return edit;
@@ -135,18 +135,6 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
         throw std::logic_error("the list without the name's lines does not read as it should");
     }
     return edit;
-}
-
-std::string NameProblem(std::string_view name) {
-    if (name.empty()) return "an empty name";
-    if (std::string problem = NeverFormedProblem(name); !problem.empty()) return problem;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/') return "a name with a folder separator, which no file name holds";
-        if (c == tavix::kSeparator) return "a name with the list's separator ;";
-        if (byte < 0x20 || byte == 0x7F) return "a name with a control byte";
-    }
-    return {};
 }
 
 }  // namespace tavixlist

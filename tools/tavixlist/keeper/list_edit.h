@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keeper/list_model.h"
+#include "model/list_model.h"
 
 namespace tavixlist {
 
@@ -43,10 +43,5 @@ struct RemoveEdit {
 
 // `list` without every line whose "ExeName" is `name`.
 RemoveEdit RemoveName(const ListModel &list, std::string_view name);
-
-// Why `name` cannot be an executable's file name (a backslash, a slash, a
-// separator, a control byte, bytes that are not UTF-8, or nothing at all), or
-// empty when it can.
-std::string NameProblem(std::string_view name);
 
 }  // namespace tavixlist

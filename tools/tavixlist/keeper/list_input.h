@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cli/argument.h"
-#include "keeper/list_model.h"
+#include "model/list_model.h"
 
 namespace tavixlist {
 

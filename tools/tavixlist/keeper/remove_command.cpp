@@ -23,7 +23,7 @@ int RunRemove(const ParsedArguments &arguments) {
     if (!WriteList("remove", file, edit.bytes)) return kExitTrouble;
     std::string text;
     for (const size_t number : edit.lines) {
-        text += "removed line " + std::to_string(number) + ": " + Quoted(list.Line(number).text) + "\n";
+        text += "removed line " + std::to_string(number) + ": " + Quoted(list.Text(number)) + "\n";
     }
     WriteOut(text);
     return kExitYes;

@@ -1,8 +1,9 @@
-// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max]
+// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force]
 #include "cli/commands.h"
 #include "keeper/list_edit.h"
 #include "keeper/list_input.h"
 #include "keeper/list_write.h"
+#include "keeper/name_refusal.h"
 #include "platform/output.h"
 #include "text/text_display.h"
 #include "version/version_format.h"
@@ -38,8 +39,11 @@ int RunSet(const ParsedArguments &arguments) {
 
     const Argument &file = arguments.positional[0];
     const std::string &name = arguments.positional[1].text;
-    const std::string problem = NameProblem(name);
-    if (!problem.empty()) return UsageError("set", "refused NAME " + Quoted(name) + ": " + problem);
+    const NameRefusal refusal = RefusalOf(name);
+    if (!refusal.why.empty() && !(refusal.forcible && arguments.Has("--force"))) {
+        return UsageError("set", "refused NAME " + Quoted(name) + ": " + refusal.why +
+                                     (refusal.forcible ? "; --force writes it all the same" : ""));
+    }
     BoundEdit lowest;
     BoundEdit highest;
     if (!BoundFrom(arguments, "--min", "--no-min", lowest, &status) ||

@@ -7,8 +7,9 @@ namespace {
 constexpr PositionalArgument kPositionals[] = {
     {"LIST"},
     {"NAME", false,
-     "an executable's file name, as the library forms it; one with \\, /, ; or a control byte, or that is not "
-     "UTF-8, is refused"},
+     "an executable's file name, as the library forms it; one with ; or a control byte is refused, and so is one "
+     "in which lint would find an error (\\, /, white space around it, a character that Windows forbids, a dot "
+     "at its end, bytes that are not UTF-8)"},
 };
 
 constexpr CommandOption kOptions[] = {
@@ -19,6 +20,7 @@ constexpr CommandOption kOptions[] = {
      true},
     {"--max", "V", "the highest compatible version, included"},
     {"--no-max", "", "no upper bound", true},
+    {"--force", "", "write a NAME in which lint would find an error all the same"},
 };
 
 }  // namespace

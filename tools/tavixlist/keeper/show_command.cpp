@@ -2,7 +2,7 @@
 #include "cli/commands.h"
 #include "keeper/bound_json.h"
 #include "keeper/list_input.h"
-#include "keeper/name_range.h"
+#include "keeper/bounds_text.h"
 #include "platform/output.h"
 #include "text/json_document.h"
 #include "text/text_display.h"
@@ -15,7 +15,7 @@ std::string ShowText(const ListModel &model, const std::vector<const ListName *>
     for (const ListName *name : names) {
         text += "line " + std::to_string(name->line) + ": " + Quoted(name->name) + ": " + BoundsText(name) + "\n";
         for (const size_t shadowed : name->shadowed) {
-            text += "  shadows line " + std::to_string(shadowed) + ": " + Quoted(model.Line(shadowed).text) + "\n";
+            text += "  shadows line " + std::to_string(shadowed) + ": " + Quoted(model.Text(shadowed)) + "\n";
         }
     }
     return text;
@@ -30,10 +30,10 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
             const JsonWriter::Scope one = json.Object();
             json.StringMember("name", name->name);
             json.NumberMember("line", name->line);
-            json.StringMember("text", model.Line(name->line).text);
+            json.StringMember("text", model.Text(name->line));
             WriteBoundJson(json, "min", name->lowest);
             WriteBoundJson(json, "max", name->highest);
-            json.BoolMember("never_compatible", RangeOf(name).empty);
+            json.BoolMember("never_compatible", name->range.empty);
             const JsonWriter::Scope shadows = json.Array("shadows");
             for (const size_t shadowed : name->shadowed) json.Number(shadowed);
         }

@@ -21,7 +21,7 @@ std::string FailureText(const std::string &list_file, const std::string &cases_f
                        ")\n";
     if (result.list_line != 0) {
         text += "  deciding line " + list_file + ":" + std::to_string(result.list_line) + ": " +
-                Quoted(list.Line(result.list_line).text) + "\n";
+                Quoted(list.Text(result.list_line)) + "\n";
     }
     return text;
 }

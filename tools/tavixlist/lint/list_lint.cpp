@@ -4,13 +4,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include "lint/line_rules.h"
 #include "list/list_names.h"
-#include "list/list_reader.h"
-#include "lint/text_mode_source.h"
+#include "list/text_mode.h"
+#include "model/list_model.h"
 #include "text/ascii_text.h"
 #include "text/text_display.h"
 
@@ -18,16 +17,6 @@ namespace tavixlist {
 namespace {
 
 constexpr uint64_t kLargestList = (uint64_t{1} << 31) - 1;
-
-// The first bytes of the file, read before the lines; the file goes back to
-// its start.
-bool PeekStart(std::FILE *raw, std::string &start) {
-    char bytes[4];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, raw);
-    if (std::ferror(raw) || std::fseek(raw, 0, SEEK_SET) != 0) return false;
-    start.assign(bytes, got);
-    return true;
-}
 
 bool FileSize(std::FILE *raw, uint64_t &size) {
 #ifdef _WIN32
@@ -74,22 +63,40 @@ void CheckStart(std::string_view start, std::string_view first_line, Findings &f
     findings.push_back(MakeFinding(1, severity, "byte-order-mark", message + "; save the list without it", first_line));
 }
 
+// The list's format keeps its positions and line lengths in signed 32-bit
+// numbers; this library reads such a file forwards to its end on every
+// lookup, but no list may be that large.
+Finding TooLarge(uint64_t size) {
+    return MakeFinding(0, Severity::kError, "list-too-large",
+                       "the list holds " + std::to_string(size) +
+                           " bytes, 2 GiB or more: larger than a list may be, as its positions and line lengths are "
+                           "signed 32-bit numbers, and every lookup would read all of it; it is not read further here",
+                       "");
+}
+
+bool IsBlank(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '\r' || byte == tavix::kEndOfListMark; }
+
 // A 0x1A that is the file's last byte changes nothing; one with anything
-// behind it hides that from the library.
-bool CheckEndMark(TextModeSource &source, std::string_view line_text, Findings &findings, std::string &failure) {
-    TextModeSource::Ignored ignored;
-    if (!source.MeasureIgnored(ignored)) {
-        failure = std::strerror(errno);
-        return false;
+// behind it hides that from the library. False when nothing lies behind it.
+bool CheckEndMark(const ListModel &list, std::string_view line_text, Findings &findings) {
+    const size_t bytes = list.raw.size() - list.contents_end - 1;
+    if (bytes == 0) return false;
+    size_t lines_with_text = 0;
+    for (const UnreadLine &line : list.unread) {
+        const std::string_view text = std::string_view(list.raw).substr(line.begin, line.end - line.begin);
+        if (std::any_of(text.begin(), text.end(), [](char c) {
+                return c != '\n' && !IsBlank(static_cast<unsigned char>(c));
+            })) {
+            ++lines_with_text;
+        }
     }
-    if (ignored.bytes == 0) return true;
-    const bool hides_text = ignored.lines_with_text > 0;
+    const bool hides_text = lines_with_text > 0;
     std::string message = "byte 0x1A: the library stops reading the list here and ignores the " +
-                          std::to_string(ignored.bytes) + (ignored.bytes == 1 ? " byte" : " bytes") + " after it";
-    message += hides_text ? ", " + std::to_string(ignored.lines_with_text) +
-                                (ignored.lines_with_text == 1 ? " line" : " lines") + " with text among them"
+                          std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") + " after it";
+    message += hides_text ? ", " + std::to_string(lines_with_text) + (lines_with_text == 1 ? " line" : " lines") +
+                                " with text among them"
                           : " (blank)";
-    findings.push_back(MakeFinding(source.EndMarkLine(), hides_text ? Severity::kError : Severity::kWarning, "end-mark",
+    findings.push_back(MakeFinding(list.mark_line, hides_text ? Severity::kError : Severity::kWarning, "end-mark",
                                    std::move(message), line_text));
     return true;
 }
@@ -99,24 +106,31 @@ bool CheckEndMark(TextModeSource &source, std::string_view line_text, Findings &
 bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const LintOptions &options) {
     result = LintResult{};
     uint64_t size = 0;
-    std::string start;
-    if (!FileSize(raw, size) || !PeekStart(raw, start)) {
+    if (!FileSize(raw, size)) {
         failure = std::strerror(errno);
         return false;
     }
+    // Not read at all when it is too large for a list.
     if (size > kLargestList) {
-        // The list's format keeps its positions and line lengths in signed
-        // 32-bit numbers; this library reads such a file forwards to its end
-        // on every lookup, but no list may be that large.
-        result.findings.push_back(MakeFinding(
-            0, Severity::kError, "list-too-large",
-            "the list holds " + std::to_string(size) +
-                " bytes, 2 GiB or more: larger than a list may be, as its positions and line lengths are signed "
-                "32-bit numbers, and every lookup would read all of it; it is not read further here",
-            ""));
+        result.findings.push_back(TooLarge(size));
         result.errors = 1;
         return true;
     }
+    ListModel list;
+    if (!ReadListModel(raw, list, failure)) return false;
+    result = LintModel(list, options);
+    return true;
+}
+
+LintResult LintModel(const ListModel &list, const LintOptions &options) {
+    LintResult result;
+    const uint64_t size = list.raw.size();
+    if (size > kLargestList) {
+        result.findings.push_back(TooLarge(size));
+        result.errors = 1;
+        return result;
+    }
+    const std::string_view start = std::string_view(list.raw).substr(0, 4);
     const bool utf16 = LooksLikeUtf16(start);
     if (utf16) {
         result.findings.push_back(MakeFinding(
@@ -129,66 +143,34 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
             ""));
     }
 
-    TextModeSource source(raw);
-    tavix::ListReader reader(&source, TextModeSource::Read);
-    if (!reader.ok()) throw std::bad_alloc();
-
-    LineRules rules(options.show_all);
-    size_t next_nul = 0;
-    bool end_mark_seen = false;
+    LineRules rules(list, options.show_all);
     bool any_text = false;
-    bool ok = true;
-    for (;;) {
-        tavix::ByteView line{};
-        const tavix::LineStatus status = reader.ReadLine(&line);
-        if (status == tavix::LineStatus::kEnd) break;
-        if (status == tavix::LineStatus::kFailed) {
-            // The reader stops on a read error, on a line longer than
-            // kMaxLineLength, and when memory runs out; the library then takes
-            // the list as missing.
-            if (source.OutOfMemory()) throw std::bad_alloc();
-            failure = std::ferror(raw) ? std::strerror(errno) : "a line too long for the library, or out of memory";
-            ok = false;
-            break;
-        }
-        const size_t number = ++result.lines;
-        const std::string_view text(line.data, line.size);
-        // The source has delivered every byte of this line, so it knows its NULs.
-        const auto &nul_lines = source.LinesWithNul();
-        const bool has_nul = next_nul < nul_lines.size() && nul_lines[next_nul] == number;
-        if (has_nul) ++next_nul;
-        any_text = any_text || !Trimmed(text).empty() || has_nul;
-        if (!utf16) {
-            if (number == 1) CheckStart(start, text, result.findings);
-            rules.Check(number, text, has_nul, result.findings);
-        }
-        // In UTF-16 a byte 0x1A is half of a character, and the one finding
-        // about the encoding says all there is to say.
-        if (!utf16 && source.StoppedAtEndMark() && source.EndMarkLine() == number) {
-            end_mark_seen = true;
-            if (!CheckEndMark(source, text, result.findings, failure)) {
-                ok = false;
-                break;
-            }
-        }
+    for (const ListLine &line : list.lines) {
+        const std::string_view text = list.Text(line);
+        any_text = any_text || !Trimmed(text).empty() || line.cut_by_nul;
+        if (utf16) continue;
+        if (line.number == 1) CheckStart(start, text, result.findings);
+        rules.Check(line, result.findings);
     }
-    if (!ok) return false;
-    // A 0x1A at the start of a line: the reader gives no line for it. When
-    // it hides anything, its line is counted, so that its finding lies in the
-    // count; a closing 0x1A on a line of its own adds no line.
-    const size_t lines_read = result.lines;
-    if (!utf16 && source.StoppedAtEndMark() && !end_mark_seen) {
-        const size_t before = result.findings.size();
-        if (!CheckEndMark(source, "", result.findings, failure)) return false;
-        if (result.findings.size() > before) result.lines = std::max(result.lines, source.EndMarkLine());
+    result.lines = list.lines.size();
+    // In UTF-16 a byte 0x1A is half of a character, and the one finding
+    // about the encoding says all there is to say.
+    if (!utf16 && list.ended_at_mark) {
+        // The line of a 0x1A at the start of a line is no line the library
+        // reads; when the mark hides anything, its line is counted, so that
+        // its finding lies in the count. A closing 0x1A on a line of its own
+        // adds no line.
+        const bool own_line = list.mark_line > list.lines.size();
+        const std::string_view line_text = own_line ? std::string_view() : list.Text(list.mark_line);
+        if (CheckEndMark(list, line_text, result.findings) && own_line) result.lines = list.mark_line;
     }
     if (!any_text && !utf16) {
         result.findings.push_back(
             MakeFinding(0, Severity::kWarning, "empty-list",
                         "the list has no entries (" +
-                            std::string(size == 0         ? "no bytes"
-                                        : lines_read == 0 ? "nothing before the byte 0x1A that ends it"
-                                                          : "only empty lines") +
+                            std::string(size == 0                ? "no bytes"
+                                        : list.lines.empty() ? "nothing before the byte 0x1A that ends it"
+                                                             : "only empty lines") +
                             "): the library finds no line for any application, so every application is compatible",
                         ""));
     }
@@ -209,7 +191,7 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
             ++(finding.severity == Severity::kError ? result.errors : result.warnings);
         }
     }
-    return true;
+    return result;
 }
 
 }  // namespace tavixlist

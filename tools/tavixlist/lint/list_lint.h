@@ -23,8 +23,14 @@ struct LintOptions {
     bool show_all = false;  // every finding of a line, not only the first 16
 };
 
-// Reads `raw`, a regular file opened in binary mode, to its end. False on a
-// read error or a line too long for the library (then `failure` says which).
+class ListModel;
+
+// Reads `raw`, a regular file opened in binary mode, to its end into the list
+// model, unless it is too large for a list, and lints that. False on a read
+// error or a line too long for the library (then `failure` says which).
 bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const LintOptions &options = {});
+
+// The lint of a list already read.
+LintResult LintModel(const ListModel &list, const LintOptions &options = {});
 
 }  // namespace tavixlist

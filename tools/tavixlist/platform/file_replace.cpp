@@ -4,6 +4,7 @@
 
 #include "base/owned.h"
 #include "platform/file_replace_steps.h"
+#include "platform/output.h"
 
 namespace tavixlist {
 namespace {
@@ -56,6 +57,15 @@ ReplaceOutcome ReplaceOnce(const NativePath &target, std::string_view bytes, uns
 
 }  // namespace
 
+namespace replace_steps {
+
+void NoteOtherHardLinks(const NativePath &target, unsigned long long others) {
+    WriteErr("tavixlist: note: " + PathText(target) + " has " + std::to_string(others) +
+             " other hard link(s), which keep the old bytes: only this name gets the new ones\n");
+}
+
+}  // namespace replace_steps
+
 NativePath BackupPathOf(const NativePath &target) {
 #ifdef _WIN32
     return target + L".bak";
@@ -68,23 +78,38 @@ ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view 
                                      std::string &error, PreviousBytes *previous) {
     const DeferredInterrupts deferred;
     const unsigned long long deadline = MillisecondsNow() + options.timeout_ms;
+    // Through a link, the file it names is replaced; the backup stays beside the name given.
+    NativePath file;
+    if (!FileNamedBy(target, file, error)) return ReplaceOutcome::kFailed;
     PreviousBytes read_here;
     PreviousBytes &before = previous != nullptr ? *previous : read_here;
     if (options.keep_backup || previous != nullptr) {
         const ReplaceOutcome read = RetryUntil(
-            [&] { return ReadWholeFile(target, before.bytes, before.existed, error); }, target, deadline, error);
+            [&] { return ReadWholeFile(file, before.bytes, before.existed, error); }, file, deadline, error);
         if (read != ReplaceOutcome::kReplaced) return read;
     }
-    if (options.keep_backup && before.existed) {
-        // The backup first, so that the previous bytes are never lost: if the
-        // target cannot be replaced afterwards, the backup merely equals it.
-        const ReplaceOutcome backup = ReplaceOnce(BackupPathOf(target), before.bytes, deadline, error);
-        if (backup != ReplaceOutcome::kReplaced) {
-            error = "cannot keep the backup: " + error;
-            return backup;
-        }
+    if (!options.keep_backup || !before.existed) return ReplaceOnce(file, bytes, deadline, error);
+
+    // The previous bytes wait in a temporary file of their own until the
+    // target holds the new ones: the old backup is kept until then.
+    const NativePath backup = BackupPathOf(target);
+    NativePath kept;
+    if (!CanBeReplaced(file, error)) return ReplaceOutcome::kFailed;
+    if (!CanBeReplaced(backup, error) || !WriteTemporaryBeside(backup, before.bytes, kept, error)) {
+        error = "cannot keep the backup: " + error;
+        return ReplaceOutcome::kFailed;
     }
-    return ReplaceOnce(target, bytes, deadline, error);
+    tavix::ScopeExit remove_kept([&kept] { RemoveFile(kept); });
+    const ReplaceOutcome replaced = ReplaceOnce(file, bytes, deadline, error);
+    if (replaced != ReplaceOutcome::kReplaced) return replaced;
+    // A reader of the backup is waited for as one of the target was.
+    const ReplaceOutcome placed = RenameUntil(kept, backup, MillisecondsNow() + options.timeout_ms, error);
+    // The previous bytes are nowhere else now: the temporary file stays if it must.
+    remove_kept.Dismiss();
+    if (placed == ReplaceOutcome::kReplaced) return ReplaceOutcome::kReplaced;
+    error = "cannot put the previous list in place as " + PathText(backup) + " (" + error + "); it is kept as " +
+            PathText(kept);
+    return ReplaceOutcome::kReplacedWithoutBackup;
 }
 
 }  // namespace tavixlist

@@ -15,12 +15,15 @@ struct ReplaceOptions {
     // reader that does not share deletion) is tried again.
     unsigned timeout_ms = 10000;
     // Keep the bytes the target held before as TARGET.bak, itself replaced
-    // in the same way.
+    // in the same way, after the target.
     bool keep_backup = false;
 };
 
 enum class ReplaceOutcome {
     kReplaced,  // the target holds `bytes`
+    // The target holds `bytes`, but the backup could not be put in place: the
+    // backup is as it was, and `error` names the file that holds the previous bytes.
+    kReplacedWithoutBackup,
     kTimedOut,  // the rename was refused until the timeout: the target is as it was
     kFailed,    // a write, a flush or a rename failed: the target is as it was
 };
@@ -34,8 +37,10 @@ struct PreviousBytes {
 // Writes `bytes` as the whole of `target`, which need not exist yet. On every
 // outcome no temporary file is left behind. Otherwise than kReplaced, `error`
 // says what failed. With keep_backup, a target that did not exist leaves no
-// backup, and a backup that cannot be written is a failure before the target
-// is touched. With `previous`, the target is read first and its bytes given
+// backup; the backup is written to a temporary file first (one that cannot be
+// written is a failure before the target is touched) and renamed over the old
+// backup only once the target holds `bytes`, so that a failure leaves both as
+// they were. With `previous`, the target is read first and its bytes given
 // there; the backup is written from the same bytes. A target that cannot be
 // read because one holds it who shares no reading is waited for as a refused
 // rename is, within the same timeout.

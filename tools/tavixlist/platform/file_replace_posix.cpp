@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <iterator>
 
 #include "base/owned_descriptor.h"
 #include "platform/file_replace_steps.h"
+#include "platform/output.h"
 
 namespace tavixlist::replace_steps {
 namespace {
@@ -37,6 +39,22 @@ bool WriteAll(int descriptor, std::string_view bytes) {
     return true;
 }
 
+// The owner of `target` given to the new file where the system allows, and a
+// note when it does not, or when hard links will keep the old bytes.
+void KeepOwnerAndLinks(int descriptor, const std::string &target, const struct stat &existing) {
+    if (existing.st_nlink > 1) NoteOtherHardLinks(target, existing.st_nlink - 1);
+    if (existing.st_uid == geteuid() && existing.st_gid == getegid()) return;
+    if (fchown(descriptor, existing.st_uid, existing.st_gid) == 0) return;
+    // The group alone, where the owner may not be given away.
+    const int code = errno;
+    const bool owner_kept = existing.st_uid == geteuid();
+    const bool group_kept = fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) == 0;
+    const std::string owner = "owner " + std::to_string(existing.st_uid);
+    const std::string group = "group " + std::to_string(existing.st_gid);
+    const std::string lost = !owner_kept && !group_kept ? owner + " and " + group : owner_kept ? group : owner;
+    WriteErr("tavixlist: note: the new " + target + " cannot keep its " + lost + ": " + std::strerror(code) + "\n");
+}
+
 }  // namespace
 
 DeferredInterrupts::DeferredInterrupts() {
@@ -52,6 +70,21 @@ DeferredInterrupts::~DeferredInterrupts() {
 
 bool DeferredInterrupts::Interrupted() { return g_interrupted != 0; }
 
+bool FileNamedBy(const std::string &path, std::string &file, std::string &error) {
+    struct stat link = {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        file = path;
+        return true;
+    }
+    char resolved[PATH_MAX] = {};
+    if (realpath(path.c_str(), resolved) == nullptr) {
+        error = path + " is a symbolic link to no file that can be replaced: " + std::strerror(errno);
+        return false;
+    }
+    file = resolved;
+    return true;
+}
+
 bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std::string &temporary,
                           std::string &error) {
     const std::string folder = FolderOf(target);
@@ -59,7 +92,8 @@ bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std
                              std::to_string(MillisecondsNow());
     // The new file keeps the permissions of the one it replaces.
     struct stat existing = {};
-    const mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    const mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
     int descriptor = -1;
     for (unsigned attempt = 0; attempt < 1000 && descriptor < 0; ++attempt) {
         temporary = stem + "-" + std::to_string(attempt) + ".tmp";
@@ -67,11 +101,16 @@ bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std
         if (descriptor < 0 && errno != EEXIST) break;
     }
     if (descriptor < 0) {
-        error = "cannot create a temporary file beside " + target + ": " + std::strerror(errno);
+        const int code = errno;
+        error = "cannot create a temporary file beside " + target + ": ";
+        struct stat folder_status = {};
+        const bool missing = code == ENOENT && !folder.empty() && stat(folder.c_str(), &folder_status) != 0;
+        error += missing ? "the folder " + folder.substr(0, folder.size() - 1) + " does not exist" : std::strerror(code);
         return false;
     }
     tavix::OwnedDescriptor file(descriptor);
-    // fchmod as well: the umask may have taken bits away.
+    if (exists) KeepOwnerAndLinks(file.get(), target, existing);
+    // fchmod as well, after the owner: the umask may have taken bits away.
     const bool written =
         WriteAll(file.get(), bytes) && fchmod(file.get(), mode) == 0 && fsync(file.get()) == 0 && CloseReporting(file);
     if (!written) {

@@ -35,9 +35,17 @@ private:
 #endif
 };
 
+// The file that `path` names: through symbolic links, the file itself, so
+// that replacing it leaves the links in place; `path` when it is no link or
+// names nothing yet. False when it is a link to nothing; `error` then says so.
+bool FileNamedBy(const NativePath &path, NativePath &file, std::string &error);
+
 // A new file of a unique name in the folder of `target`, holding `bytes`,
-// flushed to the disk and closed. False when any of that fails: then no file
-// is left and `error` says why.
+// flushed to the disk and closed. It takes the mode and, where the system
+// allows, the owner of `target` if that exists; a note on standard error says
+// when the owner cannot be kept, and when `target` has other hard links,
+// which keep its old bytes. False when any of that fails: then no file is
+// left and `error` says why.
 bool WriteTemporaryBeside(const NativePath &target, std::string_view bytes, NativePath &temporary,
                           std::string &error);
 
@@ -59,6 +67,10 @@ bool CanBeReplaced(const NativePath &path, std::string &error);
 // who shares no reading. `exists` is false, and the result kDone, when there is
 // no such file. Otherwise than kDone, `error` says why.
 StepResult ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists, std::string &error);
+
+// The note on standard error that `target` has `others` other hard links,
+// which a replacement leaves with the old bytes.
+void NoteOtherHardLinks(const NativePath &target, unsigned long long others);
 
 void RemoveFile(const NativePath &path);
 void SleepFor(unsigned milliseconds);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/owned_handle.h"
 #include "platform/file_replace_steps.h"
@@ -37,14 +38,64 @@ bool IsHeld(DWORD code) { return code == ERROR_SHARING_VIOLATION || code == ERRO
 // A rename over a file that is open is refused with access denied as well.
 bool IsRefusal(DWORD code) { return code == ERROR_ACCESS_DENIED || IsHeld(code); }
 
+// A note when `target` has other hard links, which keep its old bytes.
+void NoteHardLinks(const std::wstring &target) {
+    tavix::OwnedHandle file(CreateFileW(LongPath(target).c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!file || !GetFileInformationByHandle(file.get(), &information) || information.nNumberOfLinks <= 1) return;
+    NoteOtherHardLinks(target, information.nNumberOfLinks - 1);
+}
+
 }  // namespace
 
 DeferredInterrupts::DeferredInterrupts() = default;
 DeferredInterrupts::~DeferredInterrupts() = default;
 bool DeferredInterrupts::Interrupted() { return InterruptGuard::Interrupted(); }
 
+bool FileNamedBy(const std::wstring &path, std::wstring &file, std::string &error) {
+    file = path;
+    // Opening follows every link; the system then names the file reached.
+    // Every path is asked so, not only one marked as a reparse point: a link
+    // of the file system beneath (a Unix one under Wine) need not be marked.
+    tavix::OwnedHandle named(CreateFileW(LongPath(path).c_str(), 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!named) {
+        const DWORD code = GetLastError();
+        const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+        error = PathText(path) + " is a symbolic link to no file that can be replaced: " + SystemErrorText(code);
+        return false;
+    }
+    std::wstring final_path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(named.get(), final_path.data(),
+                                                       static_cast<DWORD>(final_path.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) return true;  // no name to be had: the path as given
+        if (length < final_path.size()) {
+            final_path.resize(length);
+            break;
+        }
+        final_path.resize(length);
+    }
+    // "\\?\C:\..." and "\\?\UNC\server\..." as the paths a user writes.
+    constexpr std::wstring_view kUnc = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view kLocal = L"\\\\?\\";
+    if (final_path.starts_with(kUnc)) {
+        file = L"\\\\" + final_path.substr(kUnc.size());
+    } else if (final_path.starts_with(kLocal)) {
+        file = final_path.substr(kLocal.size());
+    } else {
+        file = final_path;
+    }
+    return true;
+}
+
 bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, std::wstring &temporary,
                           std::string &error) {
+    NoteHardLinks(target);
     // A leading dot and the process keep it apart from lists and from other
     // writers; the attempt count makes it unique within the process.
     const std::wstring stem = FolderOf(target) + L"." + NameOf(target) + L"." + std::to_wstring(GetCurrentProcessId()) +
@@ -57,7 +108,13 @@ bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, st
         if (!file && GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (!file) {
-        error = "cannot create a temporary file beside " + PathText(target) + ": " + SystemErrorText(GetLastError());
+        const DWORD code = GetLastError();
+        error = "cannot create a temporary file beside " + PathText(target) + ": ";
+        const std::wstring folder = FolderOf(target);
+        const bool missing = code == ERROR_PATH_NOT_FOUND && !folder.empty() &&
+                             GetFileAttributesW(LongPath(folder).c_str()) == INVALID_FILE_ATTRIBUTES;
+        error += missing ? "the folder " + PathText(folder.substr(0, folder.size() - 1)) + " does not exist"
+                         : SystemErrorText(code);
         return false;
     }
     // The flush is the last word on the bytes: a close after it has nothing

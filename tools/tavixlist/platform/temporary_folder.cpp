@@ -31,14 +31,14 @@ std::vector<std::wstring> CandidateRoots() {
 
 }  // namespace
 
-bool TemporaryFolder::Create(size_t max_length, std::string &error) {
+bool TemporaryFolder::Create(bool (*fits)(const std::wstring &folder), std::string &error) {
     const std::wstring name = L"tavixlist-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     std::string tried;
     for (const std::wstring &root : CandidateRoots()) {
         if (!tried.empty()) tried += "; ";
         tried += Utf8FromUtf16(root);
-        // The longest name tried below, with its backslash, must fit.
-        if (root.size() + name.size() + 4 > max_length) {
+        // The longest name tried below must fit.
+        if (!fits(root + name + L"999")) {
             tried += " is too long";
             continue;
         }
@@ -54,7 +54,7 @@ bool TemporaryFolder::Create(size_t max_length, std::string &error) {
         }
         tried += ": " + SystemErrorText(failure);
     }
-    error = "no temporary folder with a path of at most " + std::to_string(max_length) + " characters can be made (" +
+    error = "no temporary folder of a path short enough can be made (" +
             (tried.empty() ? std::string("the system names none") : tried) + ")";
     return false;
 }

@@ -15,12 +15,12 @@ public:
     TemporaryFolder(const TemporaryFolder &) = delete;
     TemporaryFolder &operator=(const TemporaryFolder &) = delete;
 
-    // Makes the folder in the user's temporary folder, or, when that path is
-    // too long, in its short (8.3) form or in the system's own temporary
-    // folder: the folder's path, with its closing backslash, holds at most
-    // `max_length` characters. False when no such folder could be made;
-    // `error` then says why.
-    bool Create(size_t max_length, std::string &error);
+    // Makes the folder in the user's temporary folder, or, when `fits`
+    // refuses that place (a path too long), in its short (8.3) form or in the
+    // system's own temporary folder: `fits` is asked of the longest path the
+    // folder may get. False when no such folder could be made; `error` then
+    // says why.
+    bool Create(bool (*fits)(const std::wstring &folder), std::string &error);
     const std::wstring &path() const { return path_; }
 
     // The path of `name` in the folder, which is removed with the folder.

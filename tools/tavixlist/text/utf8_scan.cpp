@@ -29,4 +29,13 @@ Utf8Char NextUtf8Char(std::string_view bytes) {
     return {code, length, true};
 }
 
+bool IsUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const Utf8Char c = NextUtf8Char(bytes);
+        if (!c.valid) return false;
+        bytes.remove_prefix(c.length);
+    }
+    return true;
+}
+
 }  // namespace tavixlist

@@ -18,4 +18,7 @@ struct Utf8Char {
 // surrogates and values past U+10FFFF are no characters.
 Utf8Char NextUtf8Char(std::string_view bytes);
 
+// Whether all of `bytes` is well-formed UTF-8, as NextUtf8Char reads it.
+bool IsUtf8(std::string_view bytes);
+
 }  // namespace tavixlist

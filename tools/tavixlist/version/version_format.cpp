@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/char_class.h"
+#include "version/meant_version.h"
 
 namespace tavixlist {
 namespace {
@@ -62,14 +63,9 @@ std::optional<uint64_t> ParseVersionArgument(std::string_view text, std::string 
     if (version && !prefixed) {
         error = "a bare number is refused, since as packed hexadecimal it would be " + DottedVersion(*version) +
                 "; write the version dotted (A.B.C.D";
-        uint64_t decimal = 0;
-        bool all_decimal = true;
-        for (const char c : text) {
-            all_decimal = all_decimal && c >= '0' && c <= '9';
-            if (all_decimal) decimal = decimal * 10 + static_cast<uint64_t>(c - '0');
-            if (decimal > 0xFFFF) all_decimal = false;
+        if (const std::optional<uint64_t> meant = MeantMajorVersion(text)) {
+            error += ", such as " + DottedVersion(*meant);
         }
-        if (all_decimal) error += ", such as " + std::to_string(decimal) + ".0.0.0";
         error += "), with all 16 hexadecimal digits, or with 0x (0x" + std::string(text) + ")";
         return std::nullopt;
     }

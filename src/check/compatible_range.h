@@ -1,0 +1,36 @@
+// The versions in which a listed application is compatible, as
+// DecideCompatibility decides for its deciding entry: for those callers that
+// need the whole range at once (show, diff) rather than one answer.
+#pragma once
+
+#include <cstdint>
+
+#include "TavixVersions.h"
+
+namespace tavix {
+
+// All ones asks the decision to read the version from the file, so it is
+// never judged against the bounds: the highest version judged is one below.
+constexpr uint64_t kHighestJudged = UINT64_MAX - 1;
+
+// [lowest, highest], both included; no version at all when `empty`.
+struct CompatibleRange {
+    bool empty = false;  // "MinVersion" reads above "MaxVersion": every version is incompatible
+    uint64_t lowest = 0;
+    uint64_t highest = kHighestJudged;
+
+    bool Contains(uint64_t version) const noexcept {
+        return !empty && version >= lowest && version <= highest;
+    }
+    bool operator==(const CompatibleRange &) const = default;
+};
+
+// The range of a deciding line with the bound texts `lowest` ("MinVersion")
+// and `highest` ("MaxVersion"), null for a bound it does not have: the bounds
+// read as the check reads them, so a bound without digits reads as 0.
+CompatibleRange CompatibleRangeOf(const char *lowest, const char *highest) noexcept;
+
+// The range of a deciding entry; every version for null (not listed).
+CompatibleRange CompatibleRangeOf(const BlacklistEntry *entry) noexcept;
+
+}  // namespace tavix

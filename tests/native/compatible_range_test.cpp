@@ -1,0 +1,106 @@
+// The compatible range of an entry held to the decision itself: for every
+// pair of bounds in the table, at every edge of the range, the range contains
+// a version exactly when DecideCompatibility answers compatible for it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "check/compatible_range.h"
+#include "check/decision.h"
+#include "check/version_text.h"
+#include "list/entry.h"
+
+namespace {
+
+constexpr uint64_t kAllOnes = UINT64_MAX;
+
+// The decision's steps for one deciding line, with the version given.
+class OneLineSteps final : public tavix::CheckSteps {
+public:
+    explicit OneLineSteps(std::string line) : line_(std::move(line)) {}
+    uint64_t ReadVersion() override { return kAllOnes; }
+    tavix::OwnedString FormName() override {
+        tavix::OwnedString name(static_cast<char *>(std::malloc(6)));
+        std::memcpy(name.get(), "A.exe", 6);
+        return name;
+    }
+    tavix::ListSearch SearchByName(const char *) override {
+        tavix::ListSearch search;
+        search.result = tavix::SearchResult::kFound;
+        search.entry.reset(tavix::ParseEntry(line_.c_str()));
+        search.line_number = 1;
+        return search;
+    }
+
+private:
+    std::string line_;
+};
+
+// Bounds as the list may write them: each edge, one off each edge, 0, all
+// ones and all ones but one, and texts that read otherwise than they look
+// (no digits, a sign, more than 64 bits, white space, characters behind).
+const char *const kBounds[] = {
+    nullptr, "0", "1", "0001000200000000", "00010001FFFFFFFF", "0001000200000001", "FFFFFFFFFFFFFFFE",
+    "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFD", "x", "", "0x", "-1", "-0001000000000000", "10000000000000000",
+    " 5", "5 junk", "1.2.0.0",
+};
+
+TEST(CompatibleRange, AgreesWithTheDecisionAtEveryEdge) {
+    for (const char *lowest : kBounds) {
+        for (const char *highest : kBounds) {
+            std::string line = "ExeName;A.exe";
+            if (lowest != nullptr) line += std::string(";MinVersion;") + lowest;
+            if (highest != nullptr) line += std::string(";MaxVersion;") + highest;
+            SCOPED_TRACE(line);
+            const tavix::OwnedEntry entry(tavix::ParseEntry(line.c_str()));
+            ASSERT_TRUE(entry);
+            const tavix::CompatibleRange range = tavix::CompatibleRangeOf(entry.get());
+            EXPECT_EQ(range, tavix::CompatibleRangeOf(lowest, highest));
+
+            // Every version the decision judges (all ones it reads from the
+            // file instead) at each bound, one below and one above it.
+            std::set<uint64_t> versions{0, 1, tavix::kHighestJudged, tavix::kHighestJudged - 1};
+            for (const char *bound : {lowest, highest}) {
+                if (bound == nullptr) continue;
+                const uint64_t edge = tavix::ParseVersionText(bound);
+                for (const uint64_t version : {edge - 1, edge, edge + 1}) versions.insert(version);
+            }
+            // A range that is not empty holds its own edges, and never the
+            // version all ones, which is never judged.
+            EXPECT_LE(range.highest, tavix::kHighestJudged);
+            if (!range.empty) versions.insert({range.lowest, range.highest});
+            versions.erase(kAllOnes);
+            for (const uint64_t version : versions) {
+                OneLineSteps steps(line);
+                const tavix::Verdict verdict = tavix::DecideCompatibility(version, steps);
+                EXPECT_EQ(range.Contains(version), verdict.compatible) << "version " << std::hex << version;
+            }
+        }
+    }
+}
+
+// Not listed: every version judged is compatible.
+TEST(CompatibleRange, NoEntryIsEveryVersion) {
+    const tavix::CompatibleRange range = tavix::CompatibleRangeOf(nullptr);
+    EXPECT_FALSE(range.empty);
+    EXPECT_EQ(range.lowest, 0u);
+    EXPECT_EQ(range.highest, tavix::kHighestJudged);
+    EXPECT_EQ(range, tavix::CompatibleRangeOf(nullptr, nullptr));
+}
+
+// "MinVersion" above "MaxVersion", and a lowest bound of all ones, which no
+// judged version reaches: no version is compatible.
+TEST(CompatibleRange, MinAboveMaxIsEmpty) {
+    EXPECT_TRUE(tavix::CompatibleRangeOf("0002000000000000", "0001000000000000").empty);
+    EXPECT_TRUE(tavix::CompatibleRangeOf("FFFFFFFFFFFFFFFF", nullptr).empty);
+    EXPECT_TRUE(tavix::CompatibleRangeOf("FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF").empty);
+    EXPECT_FALSE(tavix::CompatibleRangeOf("FFFFFFFFFFFFFFFE", nullptr).empty);
+    EXPECT_FALSE(tavix::CompatibleRangeOf("0001000000000000", "0001000000000000").empty);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// set and remove on the list's bytes: only the deciding line's bounds change,
+// or the name's lines go, every other byte staying where it was, in CR LF and
+// LF lists, with and without a final line end, around a 0x1A and a NUL. And
+// the names set refuses, with or without --force.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keeper/list_edit.h"
+#include "keeper/name_refusal.h"
+#include "model/list_model.h"
+
+namespace tavixlist {
+namespace {
+
+using namespace std::string_literals;
+
+ListModel ModelOf(const std::string &bytes) {
+    ListModel model;
+    std::string failure;
+    EXPECT_TRUE(BuildListModel(bytes, model, failure)) << failure;
+    return model;
+}
+
+constexpr BoundEdit kKeep{};
+constexpr BoundEdit Set(uint64_t value) { return {BoundEdit::kSet, value}; }
+constexpr BoundEdit kRemove{BoundEdit::kRemove, 0};
+
+struct SetCase {
+    const char *what;
+    std::string before;
+    const char *name;
+    BoundEdit lowest;
+    BoundEdit highest;
+    std::string after;
+    bool appended;
+    size_t line;
+};
+
+const SetCase kSetCases[] = {
+    {"a bound added in a CR LF list", "ExeName;A.exe\r\nExeName;B.exe\r\n", "B.exe", Set(0x0001000000000000), kKeep,
+     "ExeName;A.exe\r\nExeName;B.exe;MinVersion;0001000000000000\r\n", false, 2},
+    {"a value replaced in an LF list, the rest of the line kept", "ExeName;A.exe;MaxVersion;1;Vendor;V\n", "A.exe",
+     kKeep, Set(0x0002000000000000), "ExeName;A.exe;MaxVersion;0002000000000000;Vendor;V\n", false, 1},
+    {"only the deciding line changes, not the one it shadows", "ExeName;A.exe;MinVersion;1\nExeName;A.exe;MinVersion;2\n",
+     "A.exe", Set(3), kKeep, "ExeName;A.exe;MinVersion;0000000000000003\nExeName;A.exe;MinVersion;2\n", false, 1},
+    {"every MinVersion of the line removed", "ExeName;D.exe;MinVersion;5;MaxVersion;9;MinVersion;7\r\n", "D.exe",
+     kRemove, kKeep, "ExeName;D.exe;MaxVersion;9\r\n", false, 1},
+    {"a last line without a line end keeps none", "ExeName;A.exe", "A.exe", Set(1), kKeep,
+     "ExeName;A.exe;MinVersion;0000000000000001", false, 1},
+    {"a new name in an LF list", "ExeName;A.exe\n", "N.exe", kKeep, Set(5), "ExeName;A.exe\nExeName;N.exe;MaxVersion;0000000000000005\n",
+     true, 2},
+    {"a new name behind a last line without a line end, in the list's line ends", "ExeName;A.exe\r\nExeName;B.exe",
+     "N.exe", kKeep, kKeep, "ExeName;A.exe\r\nExeName;B.exe\r\nExeName;N.exe\r\n", true, 3},
+    {"a new list is CR LF", "", "N.exe", Set(1), kKeep, "ExeName;N.exe;MinVersion;0000000000000001\r\n", true, 1},
+    {"a new name goes before the 0x1A", "ExeName;A.exe\n\x1a" "ExeName;N.exe\n", "N.exe", kKeep, Set(5),
+     "ExeName;A.exe\nExeName;N.exe;MaxVersion;0000000000000005\n\x1a" "ExeName;N.exe\n", true, 2},
+    {"a bound goes before the NUL that ends the line's text", "ExeName;N.exe;MaxVersion;1\0;junk\n"s, "N.exe", Set(0),
+     kKeep, "ExeName;N.exe;MaxVersion;1;MinVersion;0000000000000000\0;junk\n"s, false, 1},
+    {"a stray CR that ends the list stays part of its line", "ExeName;A.exe\r", "N.exe", kKeep, kKeep,
+     "ExeName;A.exe\r\r\nExeName;N.exe\r\n", true, 2},
+};
+
+TEST(SetBounds, ChangesOnlyTheDecidingLine) {
+    for (const SetCase &c : kSetCases) {
+        SCOPED_TRACE(c.what);
+        const SetEdit edit = SetBounds(ModelOf(c.before), c.name, c.lowest, c.highest);
+        EXPECT_EQ(edit.bytes, c.after);
+        EXPECT_EQ(edit.appended, c.appended);
+        EXPECT_EQ(edit.line, c.line);
+        // The list written reads as the bounds say, in the line named.
+        const ListModel after = ModelOf(edit.bytes);
+        ASSERT_NE(after.Find(c.name), nullptr);
+        EXPECT_EQ(after.Find(c.name)->line, c.line);
+        EXPECT_EQ(after.Text(c.line), edit.after);
+    }
+}
+
+struct RemoveCase {
+    const char *what;
+    std::string before;
+    const char *name;
+    std::string after;
+    std::vector<size_t> lines;
+};
+
+const RemoveCase kRemoveCases[] = {
+    {"the deciding line and the lines it shadows", "ExeName;A.exe\r\nExeName;B.exe\r\nExeName;A.exe;MaxVersion;1",
+     "A.exe", "ExeName;B.exe\r\n", {1, 3}},
+    {"an LF list's last line without a line end", "ExeName;A.exe\nExeName;N.exe", "N.exe", "ExeName;A.exe\n", {2}},
+    {"a line cut by a NUL goes whole", "ExeName;N.exe\0junk\nExeName;A.exe\n"s, "N.exe", "ExeName;A.exe\n", {1}},
+    {"the 0x1A and what lies behind it stay", "ExeName;A.exe\r\nExeName;N.exe\x1a;x\r\nExeName;N.exe\n", "N.exe",
+     "ExeName;A.exe\r\n\x1a;x\r\nExeName;N.exe\n", {2}},
+    {"a name not listed", "ExeName;A.exe\r\n", "a.exe", "", {}},
+};
+
+TEST(RemoveName, TakesOutEveryLineOfTheName) {
+    for (const RemoveCase &c : kRemoveCases) {
+        SCOPED_TRACE(c.what);
+        const RemoveEdit edit = RemoveName(ModelOf(c.before), c.name);
+        EXPECT_EQ(edit.lines, c.lines);
+        if (!c.lines.empty()) EXPECT_EQ(edit.bytes, c.after);
+    }
+}
+
+struct RefusalCase {
+    const char *name;
+    bool refused;
+    bool forcible;
+    const char *words;  // in the refusal
+};
+
+const RefusalCase kRefusals[] = {
+    {"Viewer.exe", false, false, ""},
+    {"my tool.exe", false, false, ""},
+    {"", true, false, "an empty name"},
+    {"a;b.exe", true, false, "the list's separator"},
+    {"a\tb.exe", true, false, "a control byte"},
+    {"a\nb.exe", true, false, "a control byte"},
+    {"a\x1a.exe", true, false, "a control byte"},
+    {"Viewer.exe.", true, true, "[exename-dot]"},
+    {" Spaced.exe", true, true, "[exename-spaces]"},
+    {"A|B.exe", true, true, "[exename-character]"},
+    {"a\\b.exe", true, true, "[exename-backslash]"},
+    {"a/b.exe", true, true, "[exename-slash]"},
+    {"Pr\xFC" "f.exe", true, true, "a name that is not UTF-8"},
+};
+
+TEST(RefusalOf, RefusesWhatLintCallsAnError) {
+    for (const RefusalCase &c : kRefusals) {
+        SCOPED_TRACE(c.name);
+        const NameRefusal refusal = RefusalOf(c.name);
+        EXPECT_EQ(!refusal.why.empty(), c.refused);
+        EXPECT_EQ(refusal.forcible, c.forcible);
+        EXPECT_NE(refusal.why.find(c.words), std::string::npos) << refusal.why;
+    }
+}
+
+}  // namespace
+}  // namespace tavixlist

@@ -1,0 +1,34 @@
+// The rules for a line's "ExeName": its value (NameFlawsOf), the deciding
+// line of the same name in the list model, by which the check never reads a
+// later one, and the lines before it with a name that differs only in
+// letter case.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "lint/bound_rules.h"
+#include "lint/line_report.h"
+
+namespace tavixlist {
+
+class ListModel;
+
+class NameRules {
+public:
+    // The names of the lines of `list`, which must outlive the rules.
+    explicit NameRules(const ListModel &list) : list_(list) {}
+
+    // Line `number` names `name` and has `bounds`. Lines must come in order:
+    // a line is compared with the lines before it.
+    void Check(size_t number, std::string_view name, const LineBounds &bounds, LineReport &report);
+
+private:
+    const ListModel &list_;
+    // The first line for each "ExeName" value in lower case.
+    std::unordered_map<std::string, size_t> folded_names_;
+};
+
+}  // namespace tavixlist

@@ -1,0 +1,119 @@
+// The list as the library reads it, read once for every command of the tool:
+// each line as the library's reader gives it from the raw bytes in the
+// library's own text mode (LineEnds::kTextMode), where it stands in those
+// bytes, its entry by the core's grammar, and for each name the line that
+// decides it, the bounds read from that line and the later lines it shadows.
+// Behind a 0x1A that ends the list, the raw lines the library never reads.
+// lint, check's near misses and the keeper's commands all judge this one
+// reading, so that what they say is what the library does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/owned.h"
+#include "check/compatible_range.h"
+
+namespace tavixlist {
+
+// One line as the library reads it. Its text is a prefix of the file's bytes
+// from `begin`: the text mode drops only the CR of a CR LF, and the text ends
+// at the first NUL byte.
+struct ListLine {
+    size_t number = 0;     // counted from 1; every line feed ends a line
+    size_t begin = 0;      // offset of its first byte in the file
+    size_t text_size = 0;  // the bytes the library reads, up to a NUL byte
+    size_t end = 0;        // behind its line end, or where the library stops reading
+    bool has_line_end = false;
+    bool cut_by_nul = false;   // a NUL byte ended its text before its line end
+    tavix::OwnedEntry entry;   // its pairs by the core's grammar; null for a line that is no entry
+};
+
+// A line of the raw bytes behind the 0x1A that ends the list, which the
+// library never reads: the first is the rest of the mark's own line.
+struct UnreadLine {
+    size_t number = 0;  // counted on from the lines before, the mark's line first
+    size_t begin = 0;   // offset in the file
+    size_t end = 0;     // behind its line feed, or the end of the file
+};
+
+// A "MinVersion" or "MaxVersion" of a deciding line: its text, and the number
+// the check compares with.
+struct ListBound {
+    std::string text;
+    uint64_t value = 0;
+};
+
+// One key/value pair of a line: where its key starts and its value ends,
+// counted from the start of the line.
+struct PairPlace {
+    std::string key;
+    size_t key_begin = 0;
+    size_t value_begin = 0;
+    size_t value_end = 0;
+};
+
+struct ListName {
+    std::string name;
+    size_t line = 0;  // the deciding line's number
+    std::optional<ListBound> lowest;
+    std::optional<ListBound> highest;
+    tavix::CompatibleRange range;   // the versions the check answers compatible for
+    std::vector<size_t> shadowed;  // later lines with the same "ExeName", in order
+};
+
+class ListModel {
+public:
+    std::string raw;  // the file's bytes
+    std::vector<ListLine> lines;
+    std::vector<ListName> names;  // in the order of their deciding lines
+    // Where the library stops reading: the offset of the 0x1A that ends the
+    // list, or the file's size.
+    size_t contents_end = 0;
+    bool ended_at_mark = false;
+    size_t mark_line = 0;              // with ended_at_mark: the line the 0x1A stands on
+    std::vector<UnreadLine> unread;    // with ended_at_mark: the lines behind it
+
+    // Null when no line has `name` as its "ExeName".
+    const ListName *Find(std::string_view name) const;
+    const ListLine &Line(size_t number) const { return lines[number - 1]; }
+    // The line's text as the library reads it.
+    std::string_view Text(const ListLine &line) const { return std::string_view(raw).substr(line.begin, line.text_size); }
+    std::string_view Text(size_t number) const { return Text(Line(number)); }
+    // The line's bytes without its line end, a NUL byte and what follows it included.
+    std::string_view RawText(const ListLine &line) const;
+    // An unread line's bytes without its line feed and a CR before it.
+    std::string_view RawText(const UnreadLine &line) const;
+    // "\r\n" or "\n": the list's own line end, taken from its first line end;
+    // CR LF for a list without one.
+    std::string_view LineEnd() const;
+
+private:
+    friend bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
+    std::unordered_map<std::string, size_t> index_;  // name -> its place in `names`
+};
+
+// The model of a list whose file holds `raw`, read in one pass. False when
+// the library would not read it whole (a line too long for it); then
+// `failure` says why. Throws std::bad_alloc when memory runs out.
+bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
+
+// Reads `file`, opened in binary mode, to its end and builds its model. False
+// on a read error too.
+bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure);
+
+// Reads `file` from where it stands to its end, appending to `bytes`. False on
+// a read error, with `failure` saying why.
+bool ReadAllBytes(std::FILE *file, std::string &bytes, std::string &failure);
+
+// The pairs of a line's entry, in the order of the line, with where each
+// stands in its text; empty for a line that is no entry.
+std::vector<PairPlace> PairsOf(const ListLine &line);
+
+}  // namespace tavixlist
