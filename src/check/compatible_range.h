@@ -23,6 +23,10 @@ struct CompatibleRange {
         return !empty && version >= lowest && version <= highest;
     }
     bool operator==(const CompatibleRange &) const = default;
+    // Whether every version gets the same answer from both: bounds that
+    // differ in text or value may give the same edges, and two empty ranges
+    // answer alike whatever edges made them empty.
+    bool SameAnswers(const CompatibleRange &other) const noexcept { return empty ? other.empty : *this == other; }
 };
 
 // The range of a deciding line with the bound texts `lowest` ("MinVersion")

@@ -171,8 +171,8 @@ __attribute__((target("avx2,popcnt"))) size_t FindBeforeStopWide(const char *p, 
 
 }  // namespace
 
-size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, unsigned char stop,
-                           size_t *stop_at, size_t *feeds) noexcept {
+TAVIX_WIDE size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, unsigned char stop,
+                                      size_t *stop_at, size_t *feeds) noexcept {
     if (size > n || std::memchr(wanted, stop, size) != nullptr) {
         // Two passes: rare, and a place found may then hold a stop of its own.
         const size_t end = FindEitherWide(p, n, stop, stop);
@@ -180,8 +180,14 @@ size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t s
         *stop_at = end;
         return found == end ? n : found;
     }
-    return feeds != nullptr ? FindBeforeStopWide<true>(p, n, wanted, size, stop, stop_at, feeds)
-                            : FindBeforeStopWide<false>(p, n, wanted, size, stop, stop_at, nullptr);
+    const size_t found = feeds != nullptr ? FindBeforeStopWide<true>(p, n, wanted, size, stop, stop_at, feeds)
+                                          : FindBeforeStopWide<false>(p, n, wanted, size, stop, stop_at, nullptr);
+    // The scan may return from behind its call of FirstWholeAt with the upper
+    // halves of the wide registers still in use, which the compiler does not
+    // clear there: the sixteen-byte code that runs next would pay for them on
+    // every line that holds the value's bytes.
+    _mm256_zeroupper();
+    return found;
 }
 
 TAVIX_WIDE size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept {

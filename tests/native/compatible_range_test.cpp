@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "check/compatible_range.h"
 #include "check/decision.h"
@@ -82,6 +83,34 @@ TEST(CompatibleRange, AgreesWithTheDecisionAtEveryEdge) {
             }
         }
     }
+}
+
+// Two ranges give the same answers exactly when every version at or beside
+// an edge of either gets the same answer from both: bounds written otherwise,
+// and two empty ranges of other edges, give the same answers.
+TEST(CompatibleRange, SameAnswersWhenEveryVersionAgrees) {
+    std::vector<tavix::CompatibleRange> ranges;
+    for (const char *lowest : kBounds) {
+        for (const char *highest : kBounds) ranges.push_back(tavix::CompatibleRangeOf(lowest, highest));
+    }
+    for (const tavix::CompatibleRange &a : ranges) {
+        for (const tavix::CompatibleRange &b : ranges) {
+            std::set<uint64_t> versions{0, tavix::kHighestJudged};
+            for (const uint64_t edge : {a.lowest, a.highest, b.lowest, b.highest}) {
+                for (const uint64_t version : {edge - 1, edge, edge + 1}) {
+                    if (version <= tavix::kHighestJudged) versions.insert(version);
+                }
+            }
+            bool agree = true;
+            for (const uint64_t version : versions) agree = agree && a.Contains(version) == b.Contains(version);
+            EXPECT_EQ(a.SameAnswers(b), agree)
+                << std::hex << a.lowest << "-" << a.highest << (a.empty ? " empty" : "") << " against " << b.lowest
+                << "-" << b.highest << (b.empty ? " empty" : "");
+        }
+    }
+    EXPECT_TRUE(
+        tavix::CompatibleRangeOf(nullptr, nullptr).SameAnswers(tavix::CompatibleRangeOf("0", "FFFFFFFFFFFFFFFF")));
+    EXPECT_TRUE(tavix::CompatibleRangeOf("2", "1").SameAnswers(tavix::CompatibleRangeOf("3", "2")));
 }
 
 // Not listed: every version judged is compatible.

@@ -494,6 +494,12 @@ def run_test(tool, args, results, work):
         results.expect_run("test: refuses " + message, test(text), 2, err=[message], out_absent=["pass"])
     results.expect_run("test: no cases pass trivially", test(b"# nothing yet\n"), 0, ["0 of 0 cases pass"])
 
+    # A listed name with white space at its edges is tested by quoting it.
+    write(list_path, b"ExeName; Viewer.exe ;MaxVersion;0001000000000000\r\n")
+    results.expect_run("test: a quoted name keeps the white space at its edges",
+                       test(b'" Viewer.exe " 2.0.0.0 incompatible\n Viewer.exe  2.0.0.0 compatible\n'), 0,
+                       ["viewer.cases: 2 of 2 cases pass on cases.list\n"])
+
 
 # ---------------------------------------------------------------------------
 # set and remove
@@ -600,10 +606,12 @@ def run_edit(tool, args, results, work):
                        ['line 2 before: "ExeName;B.exe"\nline 2 after:  "ExeName;B.exe;MinVersion;0001000000000000"\n'])
 
     special = [
-        ("a new list is written with CR LF", None, ["N.exe", "--max", "1.0.0.0"],
+        ("a new list is written with CR LF", None, ["N.exe", "--max", "1.0.0.0", "--create"],
          b"ExeName;N.exe;MaxVersion;0001000000000000\r\n", ("N.exe", None, 0x0001000000000000)),
         ("an empty list gets its first line", b"", ["N.exe", "--min", "0x1"],
          b"ExeName;N.exe;MinVersion;0000000000000001\r\n", ("N.exe", 1, None)),
+        ("--create changes a list that exists as set does", b"ExeName;N.exe\n", ["--create", "N.exe", "--max", "0x2"],
+         b"ExeName;N.exe;MaxVersion;0000000000000002\n", ("N.exe", None, 2)),
         ("a bound goes before the NUL byte that ends the line's text", b"ExeName;N.exe;MaxVersion;1\x00;junk\n",
          ["N.exe", "--min", "0.0.0.0"], b"ExeName;N.exe;MaxVersion;1;MinVersion;0000000000000000\x00;junk\n",
          ("N.exe", 0, 1)),
@@ -677,9 +685,20 @@ def run_edit(tool, args, results, work):
                        [f"[{rule}]" for _, _, rule, _ in flawed] + ["3 errors"])
 
     missing = os.path.join(work, "no-such-folder", "IncompatibleApps.list")
-    results.expect_run("edit: a list that cannot be written", tool.run(["set", tool.host_path(missing), "A.exe"]), 2,
-                       err=["cannot write"])
+    results.expect_run("edit: a list that cannot be written",
+                       tool.run(["set", tool.host_path(missing), "A.exe", "--create"]), 2, err=["cannot write"])
     results.check("edit: a failed write leaves no file", not os.path.exists(os.path.dirname(missing)))
+
+    # A misspelt list name makes no new list: set needs --create for one.
+    misspelt = os.path.join(work, "misspelt")
+    os.mkdir(misspelt)
+    write(os.path.join(misspelt, "IncompatibleApps.list"), original)
+    absent = os.path.join(misspelt, "IncompatibleApp.list")
+    results.expect_run("edit: set refuses a list that does not exist", tool.run(
+        ["set", tool.host_path(absent), "A.exe", "--max", "1.0.0.0"]), 2,
+        err=[f"tavixlist set: the list {tool.host_path(absent)} does not exist; --create makes it\n"])
+    results.check("edit: a list that does not exist is not made without --create",
+                  os.listdir(misspelt) == ["IncompatibleApps.list"], str(os.listdir(misspelt)))
 
     run_edit_links(tool, results, work)
     if library:
@@ -734,7 +753,7 @@ KEEPER_COMMANDS = {
     "show": "show LIST [NAME] [--json]",
     "diff": "diff OLD NEW [--json]",
     "test": "test LIST CASES [--json]",
-    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force]",
+    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create]",
     "remove": "remove LIST NAME",
 }
 

@@ -32,11 +32,53 @@ import lint_fixtures as fixtures  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED_LINT = os.path.join(HERE, "lint_expected.txt")
 EVERY_FINDING_NAME = "every-finding.list"
+README = os.path.join(HERE, "..", "..", "README.md")
+
+
+def readme_lint_rules():
+    """{name: (severity, description)} from the README's list of lint rules, which the tool's own unit tests hold
+    to its table of rules."""
+    rules = {}
+    inside = False
+    with open(README, encoding="utf-8") as readme:
+        for line in readme:
+            line = line.rstrip("\n")
+            if line == "<!-- lint rules: from tools/tavixlist/lint/lint_rules.cpp -->":
+                inside = True
+            elif line == "<!-- end of lint rules -->":
+                break
+            elif inside and line.startswith("| `"):
+                match = re.fullmatch(r"\| `([a-z0-9-]+)` \| (error|warning) \| (.*) \|", line)
+                rules[match.group(1)] = (match.group(2), match.group(3).replace("\\|", "|"))
+    return rules
 
 RANGE_LIST = b"ExeName;InRange.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\n" \
              b"ExeName;Later.exe;MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF\n" \
              b"ExeName;NoVersion.exe;MinVersion;0009000000000000\n" \
              b"ExeName;AllOnes.exe;MaxVersion;0\n"
+
+
+# Names that no file on Windows can have (a dot at the end, a character that
+# Windows forbids, a control byte, white space at the end) or that hold a
+# slash: the library compares the text of the path it is given, so a host
+# that passes the path in that form finds the line. lint keeps them errors,
+# but says what is true of them, never that they do not match.
+MATCHABLE_NAMES = [
+    # (the "ExeName" value, a path that a host passes and the library matches to it, lint's rules for it,
+    #  what lint says of it)
+    ("C:/x/A.exe", "C:/x/A.exe", ["exename-slash", "exename-character"],
+     "this matches only a path given with forward slashes and no backslash"),
+    ("Tools/A.exe", "Tools/A.exe", ["exename-slash"],
+     "this matches only a path given with forward slashes and no backslash"),
+    ("A.exe.", "C:\\x\\A.exe.", ["exename-dot"],
+     'no file has this name, so it matches only a path that a host passes with the dot, not the file\'s own name '
+     '"A.exe"'),
+    ("A\x01.exe", "C:\\x\\A\x01.exe", ["exename-character"],
+     "no file has this name, so it matches only a path that a host passes in this form"),
+    ("A?.exe", "C:\\x\\A?.exe", ["exename-character"],
+     "no file has this name, so it matches only a path that a host passes in this form"),
+    ("A.exe ", "C:\\x\\A.exe ", ["exename-spaces"], 'it never matches the file name "A.exe"'),
+]
 
 
 class Tool:
@@ -229,6 +271,14 @@ def run_check(tool, args, results, work):
         results.expect_run("check: " + name, outcome, code, out + ["file: " + path + "\n"],
                            out_absent=absent[0] if absent else ())
 
+    # The names that lint calls errors but that do match: the library itself
+    # decides by their line when a host passes the path in that form.
+    for name, path, _, _ in MATCHABLE_NAMES:
+        write(list_file, b"ExeName;" + name.encode() + b";MaxVersion;0001000000000000\n")
+        outcome = tool.run(["check", path, "--version", "2.0.0.0", "--list", tool.host_path(list_file)])
+        results.expect_run(f"check: the library matches {name!r} for the path {path!r}", outcome, 1,
+                           ['reason: above "MaxVersion"', "line 1: "])
+
     # A name beyond ASCII: é is two bytes of UTF-8, the emoji four.
     unicode_name = "Prüfé\U0001F600.exe"
     unicode_folder = os.path.join(work, "Ordner-ü")
@@ -306,6 +356,16 @@ def run_check(tool, args, results, work):
     outcome = tool.run(["check", gone, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
     results.expect_run("check: a PATH that does not exist", outcome, 1, ['reason: above "MaxVersion"'],
                        err=["note: there is no file " + gone + "; the library answers from the name in the path alone"])
+    results.check("check: a PATH with backslashes gets no note about quotes", b"no backslash" not in outcome[2],
+                  outcome[2].decode(errors="replace"))
+    # What a shell leaves of a Windows path that is not quoted: the whole text is the name.
+    unquoted = gone.replace("\\", "")
+    outcome = tool.run(["check", unquoted, "--version", "9.0.0.0", "--list", tool.host_path(list_file)])
+    results.expect_run("check: a PATH without a backslash that does not exist", outcome, 0,
+                       ["reason: not listed", f'name: "{unquoted}"'],
+                       err=[f'note: PATH holds no backslash, so the name looked up is the whole text "{unquoted}". '
+                            "A shell takes the backslashes out of a Windows path that is not quoted: write it in "
+                            'quotes, as in "C:\\Tools\\Viewer.exe".\n'])
 
     # --dll asks a deployed library, with the list beside it, from a tool
     # that has no library beside it; with --list, a copy of it answers.
@@ -422,13 +482,10 @@ def run_usage(tool, args, results, work):
     for command in ("check", "lint", "version", "encode", "help"):
         for arguments in ([command, "--help"], [command, "-h"], ["help", command]):
             results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + command])
+    rules = readme_lint_rules()
+    results.check("the README lists the lint rules", len(rules) >= 28, str(sorted(rules)))
     results.expect_run("lint --help names every rule", tool.run(["lint", "--help"]), 0,
-                       ["odd-fields", "shadowed", "repeated-key", "bound-unreadable", "bound-too-long", "bound-sign",
-                        "bound-trailing", "min-above-max", "byte-order-mark", "end-mark", "nul-byte", "stray-cr",
-                        "exename-spaces", "exename-backslash", "exename-encoding", "exename-empty", "no-exename",
-                        "key-spelling", "more-findings", "bound-digits", "name-case", "exename-slash",
-                        "exename-character", "exename-dot", "bare-cr-lines", "utf-16", "empty-list", "list-too-large",
-                        "--strict", "--format FORMAT", "sarif", "--all"])
+                       ["  " + rule + " " for rule in sorted(rules)] + ["--strict", "--format FORMAT", "sarif", "--all"])
 
     # The tool's own version, from the one place the build sets it.
     results.expect_run("--version", tool.run(["--version"]), 0, ["tavixlist ", "(built with TavixVersions.dll "])
@@ -480,11 +537,68 @@ def run_usage(tool, args, results, work):
     write(os.path.join(work, "-dash.list"), b"ExeName;A.exe\n")
     results.expect_run("lint -- -dash.list", tool.run(["lint", "--", "-dash.list"], cwd=work), 0, ["no findings"])
 
+    run_empty_names(tool, results, work)
+
     if not windows:
         for command in ("check", "version"):
             results.expect_run(command + " needs Windows", tool.run([command, "a.exe"]), 2,
                                err=["needs Windows", "tavixlist.exe"])
         results.expect_run("help says what needs Windows", tool.run(["--help"]), 0, ["need Windows"])
+
+
+def run_empty_names(tool, results, work):
+    """An empty name of a file, a folder or a program is refused by every command, before anything is read or
+    written: to Windows, an empty FOLDER is the root of the current drive."""
+    folder = os.path.join(work, "empty-names")
+    os.mkdir(folder)
+    os.mkdir(os.path.join(folder, "to"))
+    data = b"ExeName;A.exe;MaxVersion;0001000000000000\r\n"
+    write(os.path.join(folder, "a.list"), data)
+    write(os.path.join(folder, "to", "IncompatibleApps.list"), data)
+    write(os.path.join(folder, "cases"), b"A.exe 1.0.0.0 compatible\n")
+    before = sorted(os.walk(folder))
+    cases = [
+        (["lint", ""], "FILE"),
+        (["lint", "", "--json"], "FILE"),
+        (["show", ""], "LIST"),
+        (["show", "a.list", ""], "NAME"),
+        (["diff", "", "a.list"], "OLD"),
+        (["diff", "a.list", ""], "NEW"),
+        (["test", "", "cases"], "LIST"),
+        (["test", "a.list", ""], "CASES"),
+        (["set", "", "A.exe", "--max", "2.0.0.0"], "LIST"),
+        (["remove", "", "A.exe"], "LIST"),
+        (["remove", "a.list", ""], "NAME"),
+        (["install", "", "--to", "to"], "FILE"),
+        (["install", "a.list", "--to", ""], "--to FOLDER"),
+        (["install", "a.list", "--to="], "--to FOLDER"),
+    ]
+    if tool.wine:
+        cases += [
+            (["check", "A.exe", "--version", "1.0.0.0", "--list", ""], "--list FILE"),
+            (["check", "A.exe", "--version", "1.0.0.0", "--dll", ""], "--dll LIBRARY"),
+            (["version", ""], "PATH"),
+            (["scan", ""], "FOLDER"),
+            (["scan", "", "--list", "a.list"], "FOLDER"),
+            (["scan", "to", "--list", ""], "--list FILE"),
+            (["scan", "to", "--dll", ""], "--dll PATH"),
+        ]
+    for arguments, refused in cases:
+        name = "an empty name: " + " ".join(a or '""' for a in arguments)
+        try:
+            outcome = tool.run(arguments, cwd=folder, timeout=60)
+        except subprocess.TimeoutExpired:
+            results.check(name, False, "still running after 60 s")
+            continue
+        results.expect_run(name, outcome, 2, err=[f'tavixlist {arguments[0]}: refused {refused} "": an empty name\n',
+                                                  "usage: tavixlist " + arguments[0]])
+        results.check(name + ": nothing written", sorted(os.walk(folder)) == before and
+                      read_bytes(os.path.join(folder, "a.list")) == data, str(sorted(os.walk(folder))))
+
+
+def read_bytes(path):
+    with open(path, "rb") as file:
+        return file.read()
 
 
 # ---------------------------------------------------------------------------
@@ -699,6 +813,64 @@ def run_lint(tool, args, results, work):
     results.check("lint: a 4 MB line gives a short text report", rc == 0 and len(out) < 16384, f"{len(out)} bytes")
     os.remove(os.path.join(work, "long.list"))
 
+    run_shadowed_bounds(tool, results, work)
+    run_matchable_names(tool, results, work)
+
+
+# A later line for a name that the check never reads: a duplicate (a
+# warning) when its bounds give every version the deciding line's answer,
+# however they are written; else an error, a range that never takes effect.
+SHADOWED_BOUNDS = [
+    # (the deciding line's bounds, the later line's, the later line's severity)
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000200000000;MinVersion;0000000000000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;1000200000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0x0001000200000000", "warning"),
+    (b";MaxVersion;00010002ABCD0000", b";MaxVersion;00010002abcd0000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MinVersion;xyz;MaxVersion;0001000200000000", "warning"),
+    (b"", b";MinVersion;0", "warning"),
+    (b"", b";MaxVersion;FFFFFFFFFFFFFFFF", "warning"),
+    (b";MaxVersion;FFFFFFFFFFFFFFFE", b"", "warning"),
+    (b";MinVersion;0002000000000000;MaxVersion;0001000000000000",
+     b";MinVersion;0003000000000000;MaxVersion;0002000000000000", "warning"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000300000000", "error"),
+    (b"", b";MinVersion;0000000000000001", "error"),
+    (b";MaxVersion;0001000200000000", b";MaxVersion;0001000200000000;MinVersion;1", "error"),
+    (b";MaxVersion;FFFFFFFFFFFFFFFD", b"", "error"),
+]
+
+
+def run_shadowed_bounds(tool, results, work):
+    """lint's severity of a shadowed line against diff's answers for its bounds."""
+    for first, later, severity in SHADOWED_BOUNDS:
+        name = f"shadowed: {first.decode()!r} then {later.decode()!r}"
+        rc, out, err = lint(tool, work, "shadowed.list", b"ExeName;A.exe" + first + b"\nExeName;A.exe" + later + b"\n")
+        findings, _ = parse_report(out.decode("utf-8"), "shadowed.list")
+        shadowed = [f for f in findings if f[2] == "shadowed"]
+        results.check("lint: " + name, [(f[0], f[1]) for f in shadowed] == [(2, severity)] and
+                      ("duplicate" in shadowed[0][3]) == (severity == "warning"), out.decode())
+        # A duplicate is what diff finds no change in; a range that differs, a change.
+        write(os.path.join(work, "first.list"), b"ExeName;A.exe" + first + b"\n")
+        write(os.path.join(work, "later.list"), b"ExeName;A.exe" + later + b"\n")
+        rc, out, err = tool.run(["diff", "first.list", "later.list"], cwd=work)
+        results.check("diff agrees with lint: " + name, rc == (0 if severity == "warning" else 1),
+                      f"exit status {rc}\n{out.decode()}{err.decode()}")
+
+
+def run_matchable_names(tool, results, work):
+    """lint's words, and set's, for names that the library matches in a path of their form."""
+    for name, path, rules, words in MATCHABLE_NAMES:
+        rc, out, err = lint(tool, work, "matchable.list", b"ExeName;" + name.encode() + b"\n")
+        findings, _ = parse_report(out.decode("utf-8"), "matchable.list")
+        false_words = [f[3] for f in findings if re.search(r"never matches(?! the file name)", f[3])]
+        results.check(f"lint: {name!r} is an error that matches a path of its form",
+                      rc == 1 and [(f[1], f[2]) for f in findings] == [("error", rule) for rule in rules] and
+                      not false_words and any(words in f[3] for f in findings), out.decode())
+        write(os.path.join(work, "set.list"), b"ExeName;B.exe\n")
+        rc, out, err = tool.run(["set", "set.list", name, "--max", "1.0.0.0"], cwd=work)
+        results.check(f"set: the refusal of {name!r} never says that it does not match",
+                      rc == 2 and not re.search(r"never matches(?! the file name)", err.decode("utf-8")),
+                      f"exit status {rc}\n{err.decode()}")
+
 
 def run_output(tool, args, results, work):
     """The formats and exit statuses that pipelines rely on."""
@@ -749,7 +921,8 @@ def run_output(tool, args, results, work):
     findings, _ = parse_report(text.decode("utf-8"), EVERY_FINDING_NAME)
     if sarif is not None:
         run = sarif["runs"][0]
-        rules = [rule["id"] for rule in run["tool"]["driver"]["rules"]]
+        descriptors = run["tool"]["driver"]["rules"]
+        rules = [rule["id"] for rule in descriptors]
         got = [(r["locations"][0]["physicalLocation"]["region"]["startLine"], r["level"], r["ruleId"],
                 r["message"]["text"]) for r in run["results"]]
         results.check("lint --format sarif: version, tool and one result per finding",
@@ -761,6 +934,19 @@ def run_output(tool, args, results, work):
                           for r in run["results"]),
                       f"exit status {rc}\n" + "\n".join(f"{g}\n{e}" for g, e in zip_longest(got, findings)
                                                         if g != e)[:3000])
+        # What SARIF 2.1.0 requires of a rule's descriptor and a result's rule
+        # index, and the rule's description and level as the README lists them.
+        readme = readme_lint_rules()
+        results.check("lint --format sarif: each rule with its description and level, as the README lists it",
+                      all(isinstance(rule.get("shortDescription", {}).get("text"), str) and
+                          rule["shortDescription"]["text"] and
+                          rule.get("fullDescription", {}).get("text") == readme[rule["id"]][1] and
+                          readme[rule["id"]][1].startswith(rule["shortDescription"]["text"]) and
+                          rule.get("defaultConfiguration", {}).get("level") == readme[rule["id"]][0]
+                          for rule in descriptors) and
+                      all(isinstance(r["ruleIndex"], int) and 0 <= r["ruleIndex"] < len(descriptors)
+                          for r in run["results"]),
+                      json.dumps(descriptors, indent=1)[:3000])
     # The list's path as a URI: a relative one as it stands, a Windows path,
     # also in its long form, as a file URI; every byte outside the plain ones
     # percent-encoded.

@@ -38,6 +38,37 @@ TEST(CaseFile, ReadsEachFormOfACase) {
     EXPECT_EQ(cases[2].version, 1u);
 }
 
+struct QuotedCase {
+    std::string_view text;
+    std::string_view name;
+};
+
+// A quoted name is taken as it stands between its quotes, "" standing for
+// one quote; an unquoted one is read as before.
+const QuotedCase kQuoted[] = {
+    {"\"  Spaced.exe\" 1.2.3.4 compatible", "  Spaced.exe"},
+    {"  \"Trailing.exe\t\"\t1.2.3.4   compatible  ", "Trailing.exe\t"},
+    {"\"#Hash.exe\" 1.2.3.4 compatible", "#Hash.exe"},  // not a comment
+    {"\"Say \"\"Hi\"\".exe\" 1.2.3.4 compatible", "Say \"Hi\".exe"},
+    {"\"\"\"\" 1.2.3.4 compatible", "\""},
+    {"\"\" 1.2.3.4 compatible", ""},  // the name of a path that ends in a backslash
+    {"\"My Editor.exe\" 1.2.3.4 compatible", "My Editor.exe"},
+    {"Say\"Hi\".exe 1.2.3.4 compatible", "Say\"Hi\".exe"},  // quotes inside an unquoted name are its own
+    {"  Plain Name.exe  1.2.3.4 compatible", "Plain Name.exe"},
+};
+
+TEST(CaseFile, AQuotedNameKeepsItsWhiteSpace) {
+    for (const QuotedCase &c : kQuoted) {
+        std::vector<ListCase> cases;
+        std::string error;
+        ASSERT_TRUE(ParseCases(c.text, cases, error)) << c.text << ": " << error;
+        ASSERT_EQ(cases.size(), 1u) << c.text;
+        EXPECT_EQ(cases[0].name, c.name) << c.text;
+        EXPECT_EQ(cases[0].version, 0x0001000200030004u) << c.text;
+        EXPECT_TRUE(cases[0].compatible) << c.text;
+    }
+}
+
 TEST(CaseFile, AnEmptyFileHasNoCases) {
     for (const std::string_view text : {"", "\xEF\xBB\xBF", "\n\n", "# only a comment\n"}) {
         std::vector<ListCase> cases{ListCase{}};
@@ -67,6 +98,14 @@ const RefusedCase kRefused[] = {
     {"\xEF\xBB\xBF"
      "A.exe 1.2.3.4\n",
      "line 1:"},  // the byte-order mark is on the first line
+    {"\"A.exe 1.2.3.4 compatible", "line 1: the quoted name has no closing quote; a quote inside a quoted name is "
+                                   "written twice: \"\""},
+    {"\"A\"B.exe\" 1.2.3.4 compatible", "line 1: text right after the closing quote of the name"},
+    {"\"A.exe\" extra 1.2.3.4 compatible",
+     "line 1: only VERSION and the answer may follow the quoted name, not \"extra\""},
+    {"\"A.exe\" compatible", "line 1: give NAME VERSION compatible"},
+    {"\"A.exe\" 1.2.3.4 yes", "not \"yes\""},
+    {"\"a\\b.exe\" 1.2.3.4 compatible", "no answer of the library is decided for it"},
 };
 
 TEST(CaseFile, ALineThatIsNoCaseIsRefusedWithItsNumber) {

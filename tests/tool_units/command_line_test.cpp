@@ -142,6 +142,45 @@ TEST(CommandLine, WhatATooManyMessageTakesFromTheRow) {
     EXPECT_EQ(error, "extra argument \"c\": give one COMMAND");
 }
 
+// A row whose names must not be empty: to Windows an empty path joined to a
+// name is the root of the current drive.
+constexpr PositionalArgument kNamed[] = {
+    {.name = "FOLDER", .nonempty = true},
+    {.name = "NAME", .optional = true, .nonempty = true},
+};
+constexpr CommandOption kNamedOptions[] = {
+    {.name = "--list", .value = "FILE", .nonempty = true},
+    {.name = "--note", .value = "TEXT"},  // may be empty
+};
+constexpr Command kNamedRow = {.name = "scan", .positionals = kNamed, .options = kNamedOptions, .takes = "a FOLDER"};
+
+TEST(CommandLine, AnEmptyNameIsRefusedWhereTheRowSaysSo) {
+    const RefusedCase refused[] = {
+        {{""}, "refused FOLDER \"\": an empty name"},
+        {{"", "--list", ""}, "refused FOLDER \"\": an empty name"},  // the first one refused
+        {{"f", ""}, "refused NAME \"\": an empty name"},
+        {{"f", "--list", ""}, "refused --list FILE \"\": an empty name"},
+        {{"f", "--list="}, "refused --list FILE \"\": an empty name"},
+    };
+    for (const RefusedCase &c : refused) {
+        std::string error;
+        const std::vector<Argument> arguments = Arguments(c.texts);
+        EXPECT_FALSE(ReadCommandLine(kNamedRow, arguments, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    std::vector<Argument> arguments = Arguments({"f", "n", "--note="});
+    EXPECT_TRUE(ReadCommandLine(kNamedRow, arguments, error)) << error;
+    arguments = Arguments({"", "--help"});  // help is given all the same
+    const std::optional<ParsedArguments> help = ReadCommandLine(kNamedRow, arguments, error);
+    ASSERT_TRUE(help) << error;
+    EXPECT_TRUE(help->help);
+    // Counted first: a missing argument is told before an empty one.
+    arguments = Arguments({});
+    EXPECT_FALSE(ReadCommandLine(kNamedRow, arguments, error));
+    EXPECT_EQ(error, "give a FOLDER");
+}
+
 TEST(CommandHelp, UsageFromTheRow) {
     EXPECT_EQ(tavixlist::UsageOf(kRow), "edit LIST [NAME] [--json] [--min V | --no-min] [--quiet]");
     EXPECT_EQ(tavixlist::UsageOf(Command{.name = "version"}), "version");

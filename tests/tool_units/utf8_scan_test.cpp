@@ -7,6 +7,7 @@
 
 namespace {
 
+using tavixlist::IsUtf8;
 using tavixlist::NextUtf8Char;
 using tavixlist::Utf8Char;
 
@@ -65,6 +66,28 @@ TEST(Utf8Step, NeverReadsPastTheView) {
         const Utf8Char got = NextUtf8Char(buffer.substr(0, size));
         EXPECT_FALSE(got.valid) << size;
         EXPECT_EQ(got.length, 1u) << size;
+    }
+}
+
+// A whole text is UTF-8 only when every character in it is, wherever the
+// faulty one stands.
+TEST(Utf8Text, EveryCharacterIsChecked) {
+    for (const StepCase &c : kSteps) {
+        if (c.length != c.bytes.size() && c.valid) continue;  // a valid character with text after it
+        EXPECT_EQ(IsUtf8(c.bytes), c.valid) << testing::PrintToString(std::string(c.bytes));
+    }
+    const std::pair<std::string_view, bool> kTexts[] = {
+        {"", true},
+        {"Viewer.exe", true},
+        {"Pr\303\274f.exe", true},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+        {"A\xFF", false},                 // at the end
+        {"\377A", false},                 // at the start
+        {"ab\300\257cd", false},          // in the middle
+        {"\xE2\x82\xAC\xE2\x82", false},  // cut short after a whole character
+    };
+    for (const auto &[text, valid] : kTexts) {
+        EXPECT_EQ(IsUtf8(text), valid) << testing::PrintToString(std::string(text));
     }
 }
 

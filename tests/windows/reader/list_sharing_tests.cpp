@@ -86,16 +86,18 @@ std::optional<std::pair<bool, bool>> WhileHeldBriefly(const LibraryCopy &library
     }
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    std::atomic<bool> released{false};
+    std::atomic<bool> letting_go{false};
     double released_after = 0;
     std::thread release([&] {
         Sleep(40);
-        released_after = SecondsSince(start);
-        released = true;
+        letting_go = true;
         CloseHandle(holder);
+        // Measured once the handle is closed: a busy machine may take long
+        // over the close itself.
+        released_after = SecondsSince(start);
     });
     const bool answer = call();
-    const bool waited_for_it = released.load();
+    const bool waited_for_it = letting_go.load();
     release.join();
     if (released_after > 0.08) return std::nullopt;
     return std::make_pair(waited_for_it, answer);

@@ -17,6 +17,23 @@ NativePath NativeTail(const NativePath &whole, size_t skip) {
     return skip <= whole.size() ? whole.substr(skip) : NativePath{};
 }
 
+// 'refused NAME "": an empty name' for the first argument given empty that
+// the row refuses so; nothing when there is none.
+std::string EmptyRefused(const Command &command, const ParsedArguments &parsed) {
+    constexpr std::string_view kWhy = " \"\": an empty name";
+    for (size_t i = 0; i < parsed.positional.size() && i < command.positionals.size(); ++i) {
+        const PositionalArgument &positional = command.positionals[i];
+        if (positional.nonempty && parsed.positional[i].text.empty())
+            return "refused " + std::string(positional.name) + std::string(kWhy);
+    }
+    for (const ParsedOption &given : parsed.options) {
+        const CommandOption *option = FindKnown(command.options, given.name);
+        if (option != nullptr && option->nonempty && given.value.text.empty())
+            return "refused " + std::string(option->name) + " " + std::string(option->value) + std::string(kWhy);
+    }
+    return {};
+}
+
 }  // namespace
 
 const Argument *ParsedArguments::Find(std::string_view name) const {
@@ -96,6 +113,8 @@ std::optional<ParsedArguments> ReadCommandLine(const Command &command, std::span
         error = command.missing.empty() ? "give " + std::string(command.takes) : std::string(command.missing);
         return std::nullopt;
     }
+    error = EmptyRefused(command, *parsed);
+    if (!error.empty()) return std::nullopt;
     return parsed;
 }
 

@@ -39,8 +39,9 @@ std::optional<ParsedArguments> ParseArguments(std::span<const Argument> argument
                                               std::string &error);
 
 // The arguments of `command` parsed and counted against its row: too few or
-// too many positional arguments give nothing and the message in `error`.
-// Asked for help, they are not counted.
+// too many positional arguments, or an empty one that the row refuses so,
+// give nothing and the message in `error`. Asked for help, they are not
+// counted.
 std::optional<ParsedArguments> ReadCommandLine(const Command &command, std::span<const Argument> arguments,
                                                std::string &error);
 

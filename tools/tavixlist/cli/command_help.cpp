@@ -18,8 +18,25 @@ std::string OptionLabel(const CommandOption &option) {
     return label;
 }
 
-// "  LABEL   help wrapped at the width, each further line under the first".
-void AppendEntry(std::string &out, std::string_view label, std::string_view help, size_t column) {
+std::string ArgumentsPart(const Command &command) {
+    std::vector<std::pair<std::string, std::string_view>> entries;
+    for (const PositionalArgument &positional : command.positionals) {
+        if (!positional.help.empty()) entries.emplace_back(std::string(positional.name), positional.help);
+    }
+    for (const CommandOption &option : command.options) {
+        if (!option.help.empty()) entries.emplace_back(OptionLabel(option), option.help);
+    }
+    size_t widest = 0;
+    for (const auto &entry : entries) widest = std::max(widest, entry.first.size());
+    const size_t column = 2 + widest + 2;
+    std::string out;
+    for (const auto &[label, help] : entries) AppendHelpEntry(out, label, help, column);
+    return out;
+}
+
+}  // namespace
+
+void AppendHelpEntry(std::string &out, std::string_view label, std::string_view help, size_t column) {
     std::string line = "  " + std::string(label);
     line.append(column - line.size(), ' ');
     bool first_word = true;
@@ -39,24 +56,6 @@ void AppendEntry(std::string &out, std::string_view label, std::string_view help
     }
     out += line + "\n";
 }
-
-std::string ArgumentsPart(const Command &command) {
-    std::vector<std::pair<std::string, std::string_view>> entries;
-    for (const PositionalArgument &positional : command.positionals) {
-        if (!positional.help.empty()) entries.emplace_back(std::string(positional.name), positional.help);
-    }
-    for (const CommandOption &option : command.options) {
-        if (!option.help.empty()) entries.emplace_back(OptionLabel(option), option.help);
-    }
-    size_t widest = 0;
-    for (const auto &entry : entries) widest = std::max(widest, entry.first.size());
-    const size_t column = 2 + widest + 2;
-    std::string out;
-    for (const auto &[label, help] : entries) AppendEntry(out, label, help, column);
-    return out;
-}
-
-}  // namespace
 
 std::string UsageOf(const Command &command) {
     std::string usage(command.name);

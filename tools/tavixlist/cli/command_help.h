@@ -22,6 +22,11 @@ inline constexpr std::string_view kWindowsNote =
 // "lint FILE [--json | --format FORMAT] [--strict] [--all]".
 std::string UsageOf(const Command &command);
 
+// "  LABEL   help", the help wrapped at the help's width of 80 columns, each
+// further line starting at `column` under the first: an argument's entry, or
+// one of lint's rules.
+void AppendHelpEntry(std::string &out, std::string_view label, std::string_view help, size_t column);
+
 // What "tavixlist COMMAND --help" prints: "usage: tavixlist " and the usage,
 // the prose, and each argument that has help with its help wrapped beside it.
 std::string HelpOf(const Command &command);

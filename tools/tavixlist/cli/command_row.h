@@ -15,6 +15,10 @@ struct PositionalArgument {
     std::string_view name = {};  // "LIST", as the usage writes it
     bool optional = false;       // written [NAME]; only the last ones may be
     std::string_view help = {};  // its line in the help; none leaves it out
+    // Refused when given empty: the name of a file, a folder or a program,
+    // which an empty text would not name (to Windows, "" joined to a name
+    // is the root of the current drive).
+    bool nonempty = false;
 };
 
 struct CommandOption {
@@ -23,6 +27,8 @@ struct CommandOption {
     std::string_view help = {};   // its entry in the help, wrapped there
     // Written in one bracket with the option before it: [--min V | --no-min].
     bool or_previous = false;
+    // Its value refused when empty, as a positional argument's can be.
+    bool nonempty = false;
 
     bool takes_value() const { return !value.empty(); }
 };

@@ -60,7 +60,6 @@ int RunInstall(const ParsedArguments &arguments) {
     std::string error;
     NativePath folder;
     if (const Argument *to = arguments.Find("--to")) {
-        if (to->text.empty()) return UsageError("install", "an empty --to FOLDER");
         folder = to->native;
     } else if (!DefaultListFolder(folder, error)) {
         return Trouble("install", error);

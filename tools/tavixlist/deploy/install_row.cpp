@@ -4,12 +4,14 @@
 namespace tavixlist {
 namespace {
 
-constexpr PositionalArgument kPositionals[] = {{"FILE", false, "the new list"}};
+constexpr PositionalArgument kPositionals[] = {{.name = "FILE", .help = "the new list", .nonempty = true}};
 
 constexpr CommandOption kOptions[] = {
-    {"--to", "FOLDER",
-     "the folder of the TavixVersions.dll whose list it is. On Windows it defaults to the folder of the "
-     "TavixVersions.dll beside tavixlist.exe; other builds need it."},
+    {.name = "--to",
+     .value = "FOLDER",
+     .help = "the folder of the TavixVersions.dll whose list it is. On Windows it defaults to the folder of the "
+             "TavixVersions.dll beside tavixlist.exe; other builds need it.",
+     .nonempty = true},
     {"--force", "", "install FILE even when lint finds errors in it"},
     {"--backup", "",
      "keep the list it replaces as IncompatibleApps.list.bak, put in place after the new list: a failed install "

@@ -89,6 +89,13 @@ int RunCheck(const ParsedArguments &arguments) {
                                                            : std::string("; the library answers from the name in "
                                                                          "the path alone")) +
                  "\n");
+        // What a shell leaves of an unquoted C:\Tools\Viewer.exe.
+        if (path.native.find(L'\\') == std::wstring::npos) {
+            WriteErr("tavixlist check: note: PATH holds no backslash, so the name looked up is the whole text " +
+                     QuotedArgument(path.text) +
+                     ". A shell takes the backslashes out of a Windows path that is not quoted: write it in "
+                     "quotes, as in \"C:\\Tools\\Viewer.exe\".\n");
+        }
     }
     WriteOut(report);
     return explanation.compatible ? kExitYes : kExitNo;

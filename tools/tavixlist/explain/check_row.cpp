@@ -7,7 +7,8 @@ namespace {
 constexpr PositionalArgument kPositionals[] = {
     {"PATH", false,
      "the executable, as a host would pass it. Its name in the list is what follows the last backslash; it need not "
-     "exist when --version is given (a note on standard error says so)."},
+     "exist when --version is given (a note on standard error says so). Quote it in a shell, which takes the "
+     "backslashes out of a path that is not quoted."},
 };
 
 constexpr CommandOption kOptions[] = {
@@ -15,13 +16,17 @@ constexpr CommandOption kOptions[] = {
      "judge version V instead of the file's own: A.B.C.D (each part 0 to 65535), or packed hexadecimal as in the "
      "list: all 16 digits, or 0x and 1 to 16 digits. A bare shorter number such as 10 is refused. "
      "65535.65535.65535.65535 (FFFFFFFFFFFFFFFF) asks the library to read the file's version, as no --version does."},
-    {"--list", "FILE",
-     "answer with the list FILE: a copy of the library is loaded from a new temporary folder with a copy of FILE "
-     "beside it, removed afterwards (also on Ctrl+C). The folder is one whose path the library accepts for its list; "
-     "when there is none, check stops with status 2 instead of answering from no list."},
-    {"--dll", "LIBRARY",
-     "ask the library LIBRARY (a deployed TavixVersions.dll, with the list beside it) instead of the one beside "
-     "tavixlist.exe."},
+    {.name = "--list",
+     .value = "FILE",
+     .help = "answer with the list FILE: a copy of the library is loaded from a new temporary folder with a copy of "
+             "FILE beside it, removed afterwards (also on Ctrl+C). The folder is one whose path the library accepts "
+             "for its list; when there is none, check stops with status 2 instead of answering from no list.",
+     .nonempty = true},
+    {.name = "--dll",
+     .value = "LIBRARY",
+     .help = "ask the library LIBRARY (a deployed TavixVersions.dll, with the list beside it) instead of the one "
+             "beside tavixlist.exe.",
+     .nonempty = true},
 };
 
 }  // namespace

@@ -25,17 +25,50 @@ std::string_view TakeLastWord(std::string_view &text) {
     return word;
 }
 
+// The name in double quotes at the start of `text`, each "" in it standing
+// for one ", taken off; false when the quotes do not close it.
+bool TakeQuotedName(std::string_view &text, std::string &name, std::string &error) {
+    constexpr std::string_view kDoubling = "a quote inside a quoted name is written twice: \"\"";
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != '"') {
+            name += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+            name += '"';
+            ++i;
+        } else if (i + 1 == text.size() || IsBlank(text[i + 1])) {
+            text.remove_prefix(i + 1);
+            return true;
+        } else {
+            error = "text right after the closing quote of the name; " + std::string(kDoubling);
+            return false;
+        }
+    }
+    error = "the quoted name has no closing quote; " + std::string(kDoubling);
+    return false;
+}
+
 bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
+    // A quoted name keeps its white space; an unquoted one is what the
+    // version and the answer leave.
+    const bool quoted = text.starts_with('"');
+    std::string name;
+    if (quoted && !TakeQuotedName(text, name, error)) return false;
+    text = Trim(text);
     const std::string_view answer = TakeLastWord(text);
     const std::string_view version = TakeLastWord(text);
     if (answer != "compatible" && answer != "incompatible") {
         error = "the answer must be compatible or incompatible, not " + Quoted(answer);
         return false;
     }
-    if (text.empty()) {
+    if (quoted ? version.empty() : text.empty()) {
         error = "give NAME VERSION " + std::string(answer);
         return false;
     }
+    if (quoted && !text.empty()) {
+        error = "only VERSION and the answer may follow the quoted name, not " + Quoted(text);
+        return false;
+    }
+    if (!quoted) name = text;
     std::string version_error;
     const std::optional<uint64_t> value = ParseVersionArgument(version, version_error);
     if (!value) {
@@ -46,15 +79,15 @@ bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
         error = "65535.65535.65535.65535 cannot be asked about: it asks the library to read the version from the file";
         return false;
     }
-    if (text.find('\0') != std::string_view::npos) {
+    if (name.find('\0') != std::string::npos) {
         error = "a NUL byte in the name";
         return false;
     }
-    if (std::string problem = NeverFormedProblem(text); !problem.empty()) {
+    if (std::string problem = NeverFormedProblem(name); !problem.empty()) {
         error = problem + ": no answer of the library is decided for it";
         return false;
     }
-    one.name = text;
+    one.name = std::move(name);
     one.version = *value;
     one.compatible = answer == "compatible";
     return true;

@@ -1,7 +1,10 @@
 // The cases of a list's tests: one a line, "NAME VERSION compatible" or
 // "NAME VERSION incompatible"; "#" starts a comment line, empty lines are
 // allowed. NAME may hold spaces: VERSION and the answer are the line's last
-// two words. A UTF-8 byte-order mark at the start of the file is skipped.
+// two words, and white space around NAME is no part of it. A NAME in double
+// quotes is taken as it stands between them, white space at its edges and a
+// leading "#" included, each "" in it standing for one ". A UTF-8 byte-order
+// mark at the start of the file is skipped.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 namespace tavixlist {
 namespace {
 
-constexpr PositionalArgument kPositionals[] = {{"OLD"}, {"NEW"}};
+constexpr PositionalArgument kPositionals[] = {{.name = "OLD", .nonempty = true}, {.name = "NEW", .nonempty = true}};
 
 constexpr CommandOption kOptions[] = {
     {"--json", "",

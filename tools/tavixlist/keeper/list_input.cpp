@@ -33,10 +33,14 @@ bool LoadList(std::string_view command, const Argument &file, ListModel &model, 
     return true;
 }
 
-bool LoadListOrNew(std::string_view command, const Argument &file, ListModel &model, int *status) {
+bool LoadListOrNew(std::string_view command, const Argument &file, bool create, ListModel &model, int *status) {
     std::error_code error;
     if (std::filesystem::symlink_status(std::filesystem::path(file.native), error).type() ==
         std::filesystem::file_type::not_found) {
+        if (!create) {
+            *status = Trouble(command, "the list " + file.text + " does not exist; --create makes it");
+            return false;
+        }
         model = ListModel{};
         return true;
     }

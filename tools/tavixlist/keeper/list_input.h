@@ -19,7 +19,9 @@ bool LoadBytes(std::string_view command, const Argument &file, std::string &byte
 // standard error, named for `command`, and *status is kExitTrouble.
 bool LoadList(std::string_view command, const Argument &file, ListModel &model, int *status);
 
-// LoadList, where a file that does not exist yet is an empty list.
-bool LoadListOrNew(std::string_view command, const Argument &file, ListModel &model, int *status);
+// LoadList, where a file that does not exist yet is an empty list when
+// `create` allows it; otherwise it is refused (a misspelt name would become a
+// new list), with the trouble as LoadList gives it.
+bool LoadListOrNew(std::string_view command, const Argument &file, bool create, ListModel &model, int *status);
 
 }  // namespace tavixlist

@@ -28,9 +28,9 @@ NameRefusal RefusalOf(std::string_view name) {
     // it, its rule's name behind; a name the library never forms says so first.
     NameRefusal refusal{NeverFormedProblem(name), true};
     for (const NameFlaw &flaw : flaws) {
-        if (flaw.severity != Severity::kError || flaw.rule == nullptr) continue;
+        if (flaw.severity != Severity::kError || !flaw.rule) continue;
         if (!refusal.why.empty()) refusal.why += "; ";
-        refusal.why += flaw.words + " [" + flaw.rule + "]";
+        refusal.why += flaw.words + " [" + std::string(RuleName(*flaw.rule)) + "]";
     }
     return refusal.why.empty() ? NameRefusal{} : refusal;
 }

@@ -4,7 +4,7 @@
 namespace tavixlist {
 namespace {
 
-constexpr PositionalArgument kPositionals[] = {{"LIST"}, {"NAME"}};
+constexpr PositionalArgument kPositionals[] = {{.name = "LIST", .nonempty = true}, {.name = "NAME", .nonempty = true}};
 
 }  // namespace
 

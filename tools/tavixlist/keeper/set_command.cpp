@@ -1,4 +1,4 @@
-// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force]
+// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create]
 #include "cli/commands.h"
 #include "keeper/list_edit.h"
 #include "keeper/list_input.h"
@@ -52,7 +52,7 @@ int RunSet(const ParsedArguments &arguments) {
     }
 
     ListModel list;
-    if (!LoadListOrNew("set", file, list, &status)) return status;
+    if (!LoadListOrNew("set", file, arguments.Has("--create"), list, &status)) return status;
     const SetEdit edit = SetBounds(list, name, lowest, highest);
     const std::string line = "line " + std::to_string(edit.line);
     if (!edit.appended && edit.after == edit.before) {

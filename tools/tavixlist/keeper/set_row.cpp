@@ -5,11 +5,12 @@ namespace tavixlist {
 namespace {
 
 constexpr PositionalArgument kPositionals[] = {
-    {"LIST"},
-    {"NAME", false,
-     "an executable's file name, as the library forms it; one with ; or a control byte is refused, and so is one "
-     "in which lint would find an error (\\, /, white space around it, a character that Windows forbids, a dot "
-     "at its end, bytes that are not UTF-8)"},
+    {.name = "LIST", .nonempty = true},
+    {.name = "NAME",
+     .help = "an executable's file name, as the library forms it; one with ; or a control byte is refused, and so is "
+             "one in which lint would find an error (\\, /, white space around it, a character that Windows "
+             "forbids, a dot at its end, bytes that are not UTF-8)",
+     .nonempty = true},
 };
 
 constexpr CommandOption kOptions[] = {
@@ -21,6 +22,7 @@ constexpr CommandOption kOptions[] = {
     {"--max", "V", "the highest compatible version, included"},
     {"--no-max", "", "no upper bound", true},
     {"--force", "", "write a NAME in which lint would find an error all the same"},
+    {"--create", "", "make LIST when it does not exist yet"},
 };
 
 }  // namespace
@@ -39,14 +41,15 @@ extern const Command kSetCommand = {
         "every other pair and every other byte of the file stay as they were, line\n"
         "ends and a missing final line end included. Otherwise the line\n"
         "ExeName;NAME[;MinVersion;X][;MaxVersion;Y] is added after the last line the\n"
-        "library reads, with the list's own line ends (CR LF for a new list). LIST\n"
-        "need not exist yet. It is written in one step: a host reading it sees the old\n"
-        "list or the new one, never part of either.\n",
+        "library reads, with the list's own line ends (CR LF for a new list). A LIST\n"
+        "that does not exist is refused, so that a misspelt name makes no new list,\n"
+        "unless --create is given. It is written in one step: a host reading it sees\n"
+        "the old list or the new one, never part of either.\n",
     .notes =
         "A bound that is not named stays as it is.\n"
         "\n"
         "Prints the line before and after. Exit status: 0 done, 2 bad arguments, a\n"
-        "list that cannot be read or written.\n",
+        "list that does not exist (without --create) or cannot be read or written.\n",
 };
 
 }  // namespace tavixlist

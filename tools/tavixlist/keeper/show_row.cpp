@@ -5,8 +5,9 @@ namespace tavixlist {
 namespace {
 
 constexpr PositionalArgument kPositionals[] = {
-    {"LIST"},
-    {"NAME", true, "show only NAME, an executable's file name as the list holds it"},
+    {.name = "LIST", .nonempty = true},
+    {.name = "NAME", .optional = true, .help = "show only NAME, an executable's file name as the list holds it",
+     .nonempty = true},
 };
 
 constexpr CommandOption kOptions[] = {

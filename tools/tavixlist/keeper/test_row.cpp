@@ -4,7 +4,7 @@
 namespace tavixlist {
 namespace {
 
-constexpr PositionalArgument kPositionals[] = {{"LIST"}, {"CASES"}};
+constexpr PositionalArgument kPositionals[] = {{.name = "LIST", .nonempty = true}, {.name = "CASES", .nonempty = true}};
 
 constexpr CommandOption kOptions[] = {
     {"--json", "",
@@ -34,8 +34,10 @@ extern const Command kTestCommand = {
         "NAME is an executable's file name as the library forms it (letter case\n"
         "counts; it may hold spaces, but no backslash, and is UTF-8), VERSION dotted\n"
         "A.B.C.D or packed hexadecimal as in the list (65535.65535.65535.65535 cannot\n"
-        "be asked about). Lines that start with # and empty lines are skipped, and so\n"
-        "is a byte-order mark that starts the file.\n",
+        "be asked about). White space around NAME is no part of it; a NAME in double\n"
+        "quotes is taken as it stands between them, so \"  Spaced.exe\" keeps its\n"
+        "spaces, and a quote inside it is written twice (\"\"). Lines that start with #\n"
+        "and empty lines are skipped, and so is a byte-order mark that starts the file.\n",
     .notes =
         "Exit status: 0 every case passes, 1 some case fails, 2 bad arguments, a file\n"
         "that cannot be read or a line of CASES that is no case.\n",

@@ -53,24 +53,25 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
     const BoundText bound = ReadBoundText(text);
     const std::string what = "the " + KeyNamed(key) + " bound " + QuotedExcerpt(text);
     if (bound.digits == 0) {
-        report.Add(Severity::kError, "bound-unreadable",
+        report.Add(Severity::kError, Rule::kBoundUnreadable,
                    what + " holds no hexadecimal number: it reads as 0, " +
                        (key == tavix::kMinVersionKey ? std::string("so it excludes nothing")
                                                      : std::string("so every version above 0.0.0.0 is incompatible")));
         return;
     }
     if (bound.significant_digits > 16) {
-        report.Add(Severity::kError, "bound-too-long",
+        report.Add(Severity::kError, Rule::kBoundTooLong,
                    what + " has " + std::to_string(bound.significant_digits) +
                        " significant digits, more than 16: it reads as " + Described(bound.value));
     }
     if (bound.negative) {
-        report.Add(Severity::kError, "bound-sign", what + " has a minus sign: it reads as " + Described(bound.value));
+        report.Add(Severity::kError, Rule::kBoundSign,
+                   what + " has a minus sign: it reads as " + Described(bound.value));
     }
     if (bound.significant_digits <= 16 && !bound.negative && bound.digits != 16 &&
         (bound.ignored.empty() || OnlyWhiteSpace(bound.ignored))) {
         const uint64_t meant = ProbablyMeant(bound);
-        report.Add(Severity::kWarning, "bound-digits",
+        report.Add(Severity::kWarning, Rule::kBoundDigits,
                    what + " has " + std::to_string(bound.digits) + (bound.digits == 1 ? " digit" : " digits") +
                        ", not 16: it reads as " + DottedVersion(bound.value) +
                        (meant == bound.value
@@ -79,13 +80,14 @@ void CheckBound(std::string_view key, std::string_view text, LineReport &report)
     }
     if (bound.ignored.empty()) return;
     if (const std::optional<uint64_t> dotted = ParseDottedVersion(Trimmed(text))) {
-        report.Add(Severity::kError, "bound-trailing",
+        report.Add(Severity::kError, Rule::kBoundTrailing,
                    what + " is written with dots: the library reads only " + QuotedExcerpt(bound.read) + ", as " +
                        Described(bound.value) + "; write " + PackedHex(*dotted));
     } else if (OnlyWhiteSpace(bound.ignored)) {
-        report.Add(Severity::kWarning, "bound-trailing", "white space after the digits of " + what + ": it is ignored");
+        report.Add(Severity::kWarning, Rule::kBoundTrailing,
+                   "white space after the digits of " + what + ": it is ignored");
     } else {
-        report.Add(Severity::kError, "bound-trailing",
+        report.Add(Severity::kError, Rule::kBoundTrailing,
                    "characters after the digits of " + what + ": the library ignores " + QuotedExcerpt(bound.ignored) +
                        " and reads " + Described(bound.value));
     }
@@ -111,7 +113,7 @@ void CheckBounds(const BlacklistEntry &entry, LineReport &report) {
     if (highest != nullptr) CheckBound(tavix::kMaxVersionKey, highest, report);
     const LineBounds bounds = BoundsOf(entry);
     if (bounds.lowest && bounds.highest && *bounds.lowest > *bounds.highest) {
-        report.Add(Severity::kError, "min-above-max",
+        report.Add(Severity::kError, Rule::kMinAboveMax,
                    "\"MinVersion\" " + Described(*bounds.lowest) + " is above \"MaxVersion\" " +
                        Described(*bounds.highest) + ": every version is incompatible");
     }

@@ -22,7 +22,7 @@ constexpr std::string_view kKnownKeys[] = {tavix::kExeNameKey, tavix::kMinVersio
 void CheckKeySpelling(std::string_view key, LineReport &report) {
     const std::optional<KeyMisspelling> misspelt = MisspeltKey(key);
     if (!misspelt) return;
-    report.Add(Severity::kError, "key-spelling",
+    report.Add(Severity::kError, Rule::kKeySpelling,
                "key " + QuotedExcerpt(key) + " is not " + KeyNamed(misspelt->meant) + " (" + misspelt->how +
                    "): the library ignores it");
 }
@@ -45,7 +45,7 @@ void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
         const bool known = std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
         const bool matters = known && ValuesDiffer(key, first, entry.values[i]);
         if (!report.Keeps(matters ? Severity::kError : Severity::kWarning)) continue;
-        report.Add(matters ? Severity::kError : Severity::kWarning, "repeated-key",
+        report.Add(matters ? Severity::kError : Severity::kWarning, Rule::kRepeatedKey,
                    "key " + QuotedExcerpt(key) + " stands again: only its first value " + QuotedExcerpt(first) +
                        " counts, " + QuotedExcerpt(entry.values[i]) + " is ignored");
     }

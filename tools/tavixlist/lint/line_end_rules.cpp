@@ -54,11 +54,11 @@ bool CheckBareCrLines(std::string_view text, const BlacklistEntry *whole, LineRe
         "line end and reads " +
         std::to_string(meant.size()) + " lines as this one line";
     if (found_meant) message += ", which it finds only by the \"ExeName\" " + QuotedExcerpt(found);
-    message += lost_count > 0  ? "; the entries for " + lost + " are lost"
-               : found_meant ? std::string("; the entries of the other lines are lost")
-                             : std::string("; their entries are lost");
+    message += lost_count > 0 ? "; the entries for " + lost + " are lost"
+               : found_meant  ? std::string("; the entries of the other lines are lost")
+                              : std::string("; their entries are lost");
     message += " (save the list with CR LF or LF line ends)";
-    report.Add(Severity::kError, "bare-cr-lines", std::move(message));
+    report.Add(Severity::kError, Rule::kBareCrLines, std::move(message));
     return true;
 }
 
@@ -66,14 +66,14 @@ bool CheckBareCrLines(std::string_view text, const BlacklistEntry *whole, LineRe
 
 void CheckNul(bool has_nul, LineReport &report) {
     if (!has_nul) return;
-    report.Add(Severity::kError, "nul-byte",
+    report.Add(Severity::kError, Rule::kNulByte,
                "NUL byte in the line: the library reads the line only up to it and ignores the rest");
 }
 
 bool CheckCarriageReturns(std::string_view text, const BlacklistEntry *entry, LineReport &report) {
     if (text.find('\r') == std::string_view::npos) return false;
     if (CheckBareCrLines(text, entry, report)) return true;
-    report.Add(Severity::kWarning, "stray-cr",
+    report.Add(Severity::kWarning, Rule::kStrayCr,
                "carriage return not before a line feed: it does not end the line and stays part of its field");
     return false;
 }

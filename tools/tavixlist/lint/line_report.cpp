@@ -8,7 +8,7 @@ bool LineReport::Keeps(Severity severity) {
     return false;
 }
 
-void LineReport::Add(Severity severity, const char *rule, std::string message) {
+void LineReport::Add(Severity severity, Rule rule, std::string message) {
     Findings &kept = severity == Severity::kError ? errors_ : warnings_;
     if (!show_all_ && kept.size() == kShown) {
         ++(severity == Severity::kError ? hidden_errors_ : hidden_warnings_);
@@ -31,12 +31,12 @@ void LineReport::Finish() {
     }
     const size_t hidden = hidden_errors_ + hidden_warnings_;
     if (hidden == 0) return;
-    Finding more = MakeFinding(
-        number_, hidden_errors_ > 0 ? Severity::kError : Severity::kWarning, "more-findings",
-        std::to_string(hidden) + " more findings in this line are not shown (" + std::to_string(hidden_errors_) +
-            (hidden_errors_ == 1 ? " error, " : " errors, ") + std::to_string(hidden_warnings_) +
-            (hidden_warnings_ == 1 ? " warning" : " warnings") + "); --all shows them",
-        text_);
+    Finding more = MakeFinding(number_, hidden_errors_ > 0 ? Severity::kError : Severity::kWarning, Rule::kMoreFindings,
+                               std::to_string(hidden) + " more findings in this line are not shown (" +
+                                   std::to_string(hidden_errors_) + (hidden_errors_ == 1 ? " error, " : " errors, ") +
+                                   std::to_string(hidden_warnings_) +
+                                   (hidden_warnings_ == 1 ? " warning" : " warnings") + "); --all shows them",
+                               text_);
     more.hidden_errors = hidden_errors_;
     more.hidden_warnings = hidden_warnings_;
     findings_.push_back(std::move(more));

@@ -24,7 +24,7 @@ public:
     bool Keeps(Severity severity);
 
     // A finding of the line, with its number and an excerpt of its text.
-    void Add(Severity severity, const char *rule, std::string message);
+    void Add(Severity severity, Rule rule, std::string message);
 
     // Hands the line's findings over, errors first so that no error is
     // hidden behind warnings; past kShown, one finding that counts the rest,

@@ -33,7 +33,7 @@ void LineRules::CheckLine(const ListLine &line, std::string_view text, LineRepor
     if (entry == nullptr && Trimmed(text).empty()) return;
     if (entry == nullptr) {
         const size_t fields = static_cast<size_t>(std::count(text.begin(), text.end(), tavix::kSeparator)) + 1;
-        report.Add(Severity::kError, "odd-fields",
+        report.Add(Severity::kError, Rule::kOddFields,
                    fields == 1 ? std::string("no \";\" in the line: it is no entry and the library skips it "
                                              "(the list has no comments)")
                                : "odd number of fields (" + std::to_string(fields) +
@@ -44,9 +44,9 @@ void LineRules::CheckLine(const ListLine &line, std::string_view text, LineRepor
     CheckKeys(*entry, report);
     const char *name = tavix::FindValue(entry, tavix::kExeNameKey);
     if (name == nullptr) {
-        report.Add(Severity::kWarning, "no-exename", "no \"ExeName\" key: the check never finds this line");
+        report.Add(Severity::kWarning, Rule::kNoExeName, "no \"ExeName\" key: the check never finds this line");
     } else {
-        names_.Check(line.number, name, BoundsOf(*entry), report);
+        names_.Check(line.number, name, *entry, report);
     }
     CheckBounds(*entry, report);
 }

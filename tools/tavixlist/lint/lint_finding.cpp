@@ -4,7 +4,7 @@
 
 namespace tavixlist {
 
-Finding MakeFinding(size_t line, Severity severity, const char *rule, std::string message, std::string_view text) {
+Finding MakeFinding(size_t line, Severity severity, Rule rule, std::string message, std::string_view text) {
     return Finding{line, severity, rule, std::move(message), std::string(Excerpt(text)), text.size()};
 }
 

@@ -7,18 +7,14 @@
 #include <string_view>
 #include <vector>
 
-namespace tavixlist {
+#include "lint/lint_rules.h"
 
-// An error is a line that the library skips or reads otherwise than it is
-// written, so that the answers differ from what the line says; a warning is
-// a line that is read as written but that is surely not what was meant, or
-// whose mistake does not change any answer.
-enum class Severity { kWarning, kError };
+namespace tavixlist {
 
 struct Finding {
     size_t line;  // counted from 1; every line feed ends a line; 0 for the list as a whole
     Severity severity;
-    std::string rule;     // a short fixed name, for scripts
+    Rule rule;
     std::string message;  // for people; bytes of the list in it are shown escaped, long ones cut
     std::string text;     // the start of the line as the library reads it (up to a NUL byte, without its
                           // line end): all of it, or its first few hundred bytes when it is longer
@@ -32,8 +28,6 @@ struct Finding {
 using Findings = std::vector<Finding>;
 
 // A finding about the line `text`, which keeps only an excerpt of it.
-Finding MakeFinding(size_t line, Severity severity, const char *rule, std::string message, std::string_view text);
-
-inline const char *SeverityName(Severity severity) { return severity == Severity::kError ? "error" : "warning"; }
+Finding MakeFinding(size_t line, Severity severity, Rule rule, std::string message, std::string_view text);
 
 }  // namespace tavixlist

@@ -50,6 +50,23 @@ std::string SarifLog(const std::function<void(JsonWriter &json)> &driver,
     return json.Finish();
 }
 
+// A rule's reportingDescriptor: its id, what it finds, and the level of its
+// findings unless a result says otherwise.
+void WriteSarifRule(JsonWriter &json, const RuleInfo &rule) {
+    const JsonWriter::Scope descriptor = json.Object();
+    json.StringMember("id", rule.name);
+    {
+        const JsonWriter::Scope short_description = json.Object("shortDescription");
+        json.StringMember("text", rule.description);
+    }
+    {
+        const JsonWriter::Scope full_description = json.Object("fullDescription");
+        json.StringMember("text", FullDescription(rule));
+    }
+    const JsonWriter::Scope configuration = json.Object("defaultConfiguration");
+    json.StringMember("level", SeverityName(rule.severity));
+}
+
 }  // namespace
 
 std::string LintReportText(std::string_view file, const LintResult &result) {
@@ -58,7 +75,7 @@ std::string LintReportText(std::string_view file, const LintResult &result) {
         out.append(file).append(":");
         if (finding.line > 0) out.append(std::to_string(finding.line)).append(":");
         out.append(" ").append(SeverityName(finding.severity)).append(": ").append(finding.message);
-        out.append(" [").append(finding.rule).append("]\n");
+        out.append(" [").append(RuleName(finding.rule)).append("]\n");
     }
     out.append(file).append(": ");
     if (result.findings.empty()) {
@@ -82,7 +99,7 @@ std::string LintReportJson(std::string_view file, const LintResult &result) {
             const JsonWriter::Scope one = json.Object();
             json.NumberMember("line", finding.line);
             json.StringMember("severity", SeverityName(finding.severity));
-            json.StringMember("rule", finding.rule);
+            json.StringMember("rule", RuleName(finding.rule));
             json.StringMember("message", finding.message);
             json.StringMember("text", finding.text);
             json.StringMember("text_hex", Hex(finding.text));
@@ -100,27 +117,25 @@ std::string LintErrorJson(std::string_view file, std::string_view error) {
 }
 
 std::string LintReportSarif(std::string_view file, const LintResult &result) {
-    // The rules that the results name, each once, in the order of their names.
-    std::map<std::string, size_t> rules;
-    for (const Finding &finding : result.findings) rules.emplace(finding.rule, 0);
-    size_t index = 0;
-    for (auto &rule : rules) rule.second = index++;
+    // The rules that the results name, each once, in the order of their
+    // names; a result gives its rule's place among them.
+    std::map<std::string_view, const RuleInfo *> named;
+    for (const Finding &finding : result.findings) named.emplace(RuleName(finding.rule), &InfoOf(finding.rule));
+    std::map<Rule, size_t> index;
+    for (const auto &[name, rule] : named) index.emplace(rule->rule, index.size());
 
     const std::string uri = FileUri(file);
     return SarifLog(
         [&](JsonWriter &json) {
             const JsonWriter::Scope listed = json.Array("rules");
-            for (const auto &rule : rules) {
-                const JsonWriter::Scope one = json.Object();
-                json.StringMember("id", rule.first);
-            }
+            for (const auto &[name, rule] : named) WriteSarifRule(json, *rule);
         },
         [&](JsonWriter &json) {
             const JsonWriter::Scope results = json.Array("results");
             for (const Finding &finding : result.findings) {
                 const JsonWriter::Scope one = json.Object();
-                json.StringMember("ruleId", finding.rule);
-                json.NumberMember("ruleIndex", rules[finding.rule]);
+                json.StringMember("ruleId", RuleName(finding.rule));
+                json.NumberMember("ruleIndex", index.at(finding.rule));
                 json.StringMember("level", SeverityName(finding.severity));
                 {
                     const JsonWriter::Scope message = json.Object("message");

@@ -60,14 +60,15 @@ void CheckStart(std::string_view start, std::string_view first_line, Findings &f
         message += QuotedExcerpt(first_key);
         message += ", which no answer reads";
     }
-    findings.push_back(MakeFinding(1, severity, "byte-order-mark", message + "; save the list without it", first_line));
+    findings.push_back(
+        MakeFinding(1, severity, Rule::kByteOrderMark, message + "; save the list without it", first_line));
 }
 
 // The list's format keeps its positions and line lengths in signed 32-bit
 // numbers; this library reads such a file forwards to its end on every
 // lookup, but no list may be that large.
 Finding TooLarge(uint64_t size) {
-    return MakeFinding(0, Severity::kError, "list-too-large",
+    return MakeFinding(0, Severity::kError, Rule::kListTooLarge,
                        "the list holds " + std::to_string(size) +
                            " bytes, 2 GiB or more: larger than a list may be, as its positions and line lengths are "
                            "signed 32-bit numbers, and every lookup would read all of it; it is not read further here",
@@ -96,7 +97,7 @@ bool CheckEndMark(const ListModel &list, std::string_view line_text, Findings &f
     message += hides_text ? ", " + std::to_string(lines_with_text) + (lines_with_text == 1 ? " line" : " lines") +
                                 " with text among them"
                           : " (blank)";
-    findings.push_back(MakeFinding(list.mark_line, hides_text ? Severity::kError : Severity::kWarning, "end-mark",
+    findings.push_back(MakeFinding(list.mark_line, hides_text ? Severity::kError : Severity::kWarning, Rule::kEndMark,
                                    std::move(message), line_text));
     return true;
 }
@@ -134,7 +135,7 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
     const bool utf16 = LooksLikeUtf16(start);
     if (utf16) {
         result.findings.push_back(MakeFinding(
-            0, Severity::kError, "utf-16",
+            0, Severity::kError, Rule::kUtf16,
             std::string("the list is UTF-16") +
                 (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF") ? " (with a byte-order mark)"
                                                                                 : " (without a byte-order mark)") +
@@ -166,7 +167,7 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
     }
     if (!any_text && !utf16) {
         result.findings.push_back(
-            MakeFinding(0, Severity::kWarning, "empty-list",
+            MakeFinding(0, Severity::kWarning, Rule::kEmptyList,
                         "the list has no entries (" +
                             std::string(size == 0                ? "no bytes"
                                         : list.lines.empty() ? "nothing before the byte 0x1A that ends it"
@@ -177,14 +178,14 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
     // Within a line, errors come first and the count of those not shown
     // last; the list as a whole comes before its lines.
     const auto rank = [](const Finding &finding) {
-        return finding.rule == "more-findings" ? 2 : finding.severity == Severity::kError ? 0 : 1;
+        return finding.rule == Rule::kMoreFindings ? 2 : finding.severity == Severity::kError ? 0 : 1;
     };
     std::stable_sort(result.findings.begin(), result.findings.end(), [&](const Finding &a, const Finding &b) {
         if (a.line != b.line) return a.line < b.line;
         return rank(a) < rank(b);
     });
     for (const Finding &finding : result.findings) {
-        if (finding.rule == "more-findings") {
+        if (finding.rule == Rule::kMoreFindings) {
             result.errors += finding.hidden_errors;
             result.warnings += finding.hidden_warnings;
         } else {

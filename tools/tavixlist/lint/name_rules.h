@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "lint/bound_rules.h"
+#include "TavixVersions.h"
 #include "lint/line_report.h"
 
 namespace tavixlist {
@@ -21,9 +21,9 @@ public:
     // The names of the lines of `list`, which must outlive the rules.
     explicit NameRules(const ListModel &list) : list_(list) {}
 
-    // Line `number` names `name` and has `bounds`. Lines must come in order:
-    // a line is compared with the lines before it.
-    void Check(size_t number, std::string_view name, const LineBounds &bounds, LineReport &report);
+    // Line `number`, whose entry is `entry`, names `name`. Lines must come
+    // in order: a line is compared with the lines before it.
+    void Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report);
 
 private:
     const ListModel &list_;

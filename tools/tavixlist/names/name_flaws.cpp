@@ -14,8 +14,8 @@ constexpr char kForbiddenBytes[] =
     "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F<>:\"|?*";
 constexpr std::string_view kForbiddenInNames(kForbiddenBytes, sizeof kForbiddenBytes - 1);
 
-NameFlaw Error(NameFlawKind kind, const char *rule, std::string words, bool never_formed = false) {
-    return NameFlaw{kind, rule, Severity::kError, never_formed, std::move(words)};
+NameFlaw Flaw(NameFlawKind kind, Rule rule, std::string words, bool never_formed = false) {
+    return NameFlaw{kind, rule, InfoOf(rule).severity, never_formed, std::move(words)};
 }
 
 }  // namespace
@@ -23,60 +23,66 @@ NameFlaw Error(NameFlawKind kind, const char *rule, std::string words, bool neve
 std::vector<NameFlaw> NameFlawsOf(std::string_view name) {
     std::vector<NameFlaw> flaws;
     if (name.empty()) {
-        flaws.push_back({NameFlawKind::kEmpty, "exename-empty", Severity::kWarning, false,
-                         "empty \"ExeName\" value: it matches only a path that ends in a backslash"});
+        flaws.push_back(Flaw(NameFlawKind::kEmpty, Rule::kExeNameEmpty,
+                             "empty \"ExeName\" value: it matches only a path that ends in a backslash"));
         return flaws;
     }
     const std::string quoted = QuotedExcerpt(name);
     if (tavix::IsSpace(name.front()) || tavix::IsSpace(name.back())) {
-        flaws.push_back(Error(NameFlawKind::kSpaceAround, "exename-spaces",
-                              "white space around the \"ExeName\" value " + quoted +
-                                  ": it never matches the file name " + QuotedExcerpt(Trimmed(name))));
+        flaws.push_back(Flaw(NameFlawKind::kSpaceAround, Rule::kExeNameSpaces,
+                             "white space around the \"ExeName\" value " + quoted +
+                                 ": it never matches the file name " + QuotedExcerpt(Trimmed(name))));
     }
     // The platform's wide file names always convert to well-formed UTF-8.
     if (!IsUtf8(name)) {
-        flaws.push_back(Error(NameFlawKind::kNotUtf8, "exename-encoding",
-                              "the \"ExeName\" value " + quoted +
-                                  " is not UTF-8: the check compares it with the name in UTF-8, so it never matches "
-                                  "(was the list saved in another encoding?)",
-                              true));
+        flaws.push_back(Flaw(NameFlawKind::kNotUtf8, Rule::kExeNameEncoding,
+                             "the \"ExeName\" value " + quoted +
+                                 " is not UTF-8: the check compares it with the name in UTF-8, so it never matches "
+                                 "(was the list saved in another encoding?)",
+                             true));
     }
     if (const size_t backslash = name.rfind('\\'); backslash != std::string_view::npos) {
-        flaws.push_back(Error(NameFlawKind::kBackslash, "exename-backslash",
-                              "backslash in the \"ExeName\" value " + quoted +
-                                  ": a file name is what follows the last backslash of a path, so it never matches; "
-                                  "write " +
-                                  QuotedExcerpt(name.substr(backslash + 1)),
-                              true));
+        flaws.push_back(Flaw(NameFlawKind::kBackslash, Rule::kExeNameBackslash,
+                             "backslash in the \"ExeName\" value " + quoted +
+                                 ": a file name is what follows the last backslash of a path, so it never matches; "
+                                 "write " +
+                                 QuotedExcerpt(name.substr(backslash + 1)),
+                             true));
     }
     if (const size_t slash = name.rfind('/'); slash != std::string_view::npos) {
-        flaws.push_back(Error(NameFlawKind::kSlash, "exename-slash",
-                              "forward slash in the \"ExeName\" value " + quoted +
-                                  ": the library takes the file name after the last backslash only, so this matches "
-                                  "only a path given with forward slashes and no backslash; write " +
-                                  QuotedExcerpt(name.substr(slash + 1))));
+        flaws.push_back(Flaw(NameFlawKind::kSlash, Rule::kExeNameSlash,
+                             "forward slash in the \"ExeName\" value " + quoted +
+                                 ": the library takes the file name after the last backslash only, so this matches "
+                                 "only a path given with forward slashes and no backslash; write " +
+                                 QuotedExcerpt(name.substr(slash + 1))));
     }
     if (name.find(';') != std::string_view::npos) {
-        flaws.push_back(Error(NameFlawKind::kSeparator, nullptr,
-                              "the \"ExeName\" value " + quoted +
-                                  " holds the list's separator \";\": in a line it would end the value there, so no "
-                                  "line can hold this name"));
+        flaws.push_back({NameFlawKind::kSeparator, std::nullopt, Severity::kError, false,
+                         "the \"ExeName\" value " + quoted +
+                             " holds the list's separator \";\": in a line it would end the value there, so no line "
+                             "can hold this name"});
     }
     // White space at the ends is told above; anything else that no file name
-    // on Windows can hold is told here.
+    // on Windows can hold is told here. The library compares the text of the
+    // path it is given, not a file, so such a name still matches a path that
+    // a host passes in that very form.
     const std::string_view inner = Trimmed(name);
     if (const size_t forbidden = inner.find_first_of(kForbiddenInNames); forbidden < inner.size()) {
-        flaws.push_back(Error(NameFlawKind::kForbiddenCharacter, "exename-character",
-                              "the \"ExeName\" value " + quoted + " holds " +
-                                  QuotedExcerpt(inner.substr(forbidden, 1)) +
-                                  ", which Windows forbids in file names (< > : \" | ? * and control bytes): it "
-                                  "never matches"));
+        flaws.push_back(Flaw(NameFlawKind::kForbiddenCharacter, Rule::kExeNameCharacter,
+                             "the \"ExeName\" value " + quoted + " holds " + QuotedExcerpt(inner.substr(forbidden, 1)) +
+                                 ", which Windows forbids in file names (< > : \" | ? * and control bytes): no file "
+                                 "has this name, so it matches only a path that a host passes in this form"));
     }
     if (name.back() == '.') {
-        flaws.push_back(Error(NameFlawKind::kTrailingDot, "exename-dot",
-                              "the \"ExeName\" value " + quoted +
-                                  " ends in a dot, which Windows drops from file names: no file has this name, so it "
-                                  "never matches"));
+        // Windows opens a path that ends in dots (and spaces) as the file
+        // without them, but the library takes the name as the path gives it.
+        const size_t kept = name.find_last_not_of(". ");
+        const std::string_view file = kept == std::string_view::npos ? std::string_view() : name.substr(0, kept + 1);
+        flaws.push_back(Flaw(NameFlawKind::kTrailingDot, Rule::kExeNameDot,
+                             "the \"ExeName\" value " + quoted +
+                                 " ends in a dot, which Windows drops from file names: no file has this name, so it "
+                                 "matches only a path that a host passes with the dot" +
+                                 (file.empty() ? std::string() : ", not the file's own name " + QuotedExcerpt(file))));
     }
     return flaws;
 }

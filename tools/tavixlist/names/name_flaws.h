@@ -3,11 +3,12 @@
 // errors, and test and diff leave out the names that the library never forms.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "lint/lint_finding.h"
+#include "lint/lint_rules.h"
 
 namespace tavixlist {
 
@@ -24,10 +25,10 @@ enum class NameFlawKind {
 
 struct NameFlaw {
     NameFlawKind kind;
-    // The lint rule that reports it; null for kSeparator, which lint never
+    // The lint rule that reports it; none for kSeparator, which lint never
     // meets, since a value read from a line holds no separator.
-    const char *rule;
-    Severity severity;
+    std::optional<Rule> rule;
+    Severity severity;  // its rule's, as lint reports it; an error for kSeparator
     // The library never forms such a name from a path, so no answer is ever
     // decided by a line for it.
     bool never_formed;

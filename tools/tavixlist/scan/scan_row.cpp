@@ -5,15 +5,19 @@ namespace tavixlist {
 namespace {
 
 constexpr PositionalArgument kPositionals[] = {
-    {"FOLDER", false, "where to look; paths of any length and any characters"}};
+    {.name = "FOLDER", .help = "where to look; paths of any length and any characters", .nonempty = true}};
 
 constexpr CommandOption kOptions[] = {
-    {"--list", "FILE",
-     "answer with the list FILE: a copy of the library is loaded from a new temporary folder with a copy of FILE "
-     "beside it, removed afterwards"},
-    {"--dll", "PATH",
-     "ask the TavixVersions.dll at PATH, with the list beside it (or, with --list, a copy of it) instead of the one "
-     "beside tavixlist.exe"},
+    {.name = "--list",
+     .value = "FILE",
+     .help = "answer with the list FILE: a copy of the library is loaded from a new temporary folder with a copy of "
+             "FILE beside it, removed afterwards",
+     .nonempty = true},
+    {.name = "--dll",
+     .value = "PATH",
+     .help = "ask the TavixVersions.dll at PATH, with the list beside it (or, with --list, a copy of it) instead of "
+             "the one beside tavixlist.exe",
+     .nonempty = true},
     {"--json", "",
      "print one JSON document instead: schema_version, tool (name, version), "
      "files (path, version dotted or \"none\", compatible, reason) and a summary "

@@ -4,7 +4,7 @@
 namespace tavixlist {
 namespace {
 
-constexpr PositionalArgument kPositionals[] = {{"PATH"}};
+constexpr PositionalArgument kPositionals[] = {{.name = "PATH", .nonempty = true}};
 
 }  // namespace
 

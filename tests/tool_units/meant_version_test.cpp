@@ -19,9 +19,9 @@ constexpr uint64_t Major(uint64_t major) { return major << 48; }
 
 TEST(MeantMajorVersion, ReadsOneToThreeDecimalDigitsAsTheMajorVersion) {
     const std::pair<std::string_view, std::optional<uint64_t>> kCases[] = {
-        {"0", Major(0)},     {"2", Major(2)},     {"10", Major(10)}, {"010", Major(10)},
-        {"999", Major(999)}, {"1000", std::nullopt}, {"0010", std::nullopt}, {"", std::nullopt},
-        {"1a", std::nullopt}, {"a", std::nullopt}, {" 1", std::nullopt}, {"1.", std::nullopt},
+        {"0", Major(0)},      {"2", Major(2)},        {"10", Major(10)},      {"010", Major(10)},
+        {"999", Major(999)},  {"1000", std::nullopt}, {"0010", std::nullopt}, {"", std::nullopt},
+        {"1a", std::nullopt}, {"a", std::nullopt},    {" 1", std::nullopt},   {"1.", std::nullopt},
     };
     for (const auto &[digits, meant] : kCases) EXPECT_EQ(MeantMajorVersion(digits), meant) << digits;
 }
@@ -47,7 +47,7 @@ std::string BoundDigitsMessage(std::string_view line) {
     std::string failure;
     EXPECT_TRUE(BuildListModel(std::string(line), list, failure)) << failure;
     for (const Finding &finding : LintModel(list).findings) {
-        if (finding.rule == "bound-digits") return finding.message;
+        if (finding.rule == Rule::kBoundDigits) return finding.message;
     }
     return {};
 }

@@ -38,19 +38,19 @@ const FlawCase kCases[] = {
     {"Viewer.exe\r", {Kind::kSpaceAround}},
     {" ", {Kind::kSpaceAround}},
     {"Viewer\xFF.exe", {Kind::kNotUtf8}},
-    {"Pr\xFC" "f.exe", {Kind::kNotUtf8}},    // Latin-1
-    {"\xC0\xAF.exe", {Kind::kNotUtf8}},      // an overlong slash
-    {"\xED\xA0\x80.exe", {Kind::kNotUtf8}},  // a surrogate
+    {"Pr\374f.exe", {Kind::kNotUtf8}},           // Latin-1
+    {"\xC0\xAF.exe", {Kind::kNotUtf8}},          // an overlong slash
+    {"\xED\xA0\x80.exe", {Kind::kNotUtf8}},      // a surrogate
     {"\xF4\x90\x80\x80.exe", {Kind::kNotUtf8}},  // past U+10FFFF
-    {"a.exe\xE2\x82", {Kind::kNotUtf8}},     // cut off at the end
-    {"\x80.exe", {Kind::kNotUtf8}},          // a continuation byte alone
+    {"a.exe\xE2\x82", {Kind::kNotUtf8}},         // cut off at the end
+    {"\x80.exe", {Kind::kNotUtf8}},              // a continuation byte alone
     {"Tools\\Viewer.exe", {Kind::kBackslash}},
     {"Viewer.exe\\", {Kind::kBackslash}},
     {"Tools/Viewer.exe", {Kind::kSlash}},
     {"a;b.exe", {Kind::kSeparator}},
     {"a\tb.exe", {Kind::kForbiddenCharacter}},
-    {"a\x01" "b.exe", {Kind::kForbiddenCharacter}},
-    {"a\x1F" "b.exe", {Kind::kForbiddenCharacter}},
+    {"a\001b.exe", {Kind::kForbiddenCharacter}},
+    {"a\037b.exe", {Kind::kForbiddenCharacter}},
     {"a\0b.exe"sv, {Kind::kForbiddenCharacter}},
     {"A|B.exe", {Kind::kForbiddenCharacter}},
     {"A<B.exe", {Kind::kForbiddenCharacter}},
@@ -66,8 +66,7 @@ const FlawCase kCases[] = {
     {"C:\\Tools\\Viewer.exe", {Kind::kBackslash, Kind::kForbiddenCharacter}},
     {"C:/Tools/Viewer.exe", {Kind::kSlash, Kind::kForbiddenCharacter}},
     {" Tools\\V\xFF/a;b|c. ",
-     {Kind::kSpaceAround, Kind::kNotUtf8, Kind::kBackslash, Kind::kSlash, Kind::kSeparator,
-      Kind::kForbiddenCharacter}},
+     {Kind::kSpaceAround, Kind::kNotUtf8, Kind::kBackslash, Kind::kSlash, Kind::kSeparator, Kind::kForbiddenCharacter}},
     {"\xFF\\x.", {Kind::kNotUtf8, Kind::kBackslash, Kind::kTrailingDot}},
 };
 
@@ -106,7 +105,7 @@ TEST(NameFlawsOf, GivesEachFlawItsRuleSeverityAndWhetherItIsEverFormed) {
     struct Expected {
         std::string_view name;
         Kind kind;
-        const char *rule;
+        std::string_view rule;  // none for a flaw that lint never meets
         Severity severity;
         bool never_formed;
     };
@@ -116,7 +115,7 @@ TEST(NameFlawsOf, GivesEachFlawItsRuleSeverityAndWhetherItIsEverFormed) {
         {"a\xFF.exe", Kind::kNotUtf8, "exename-encoding", Severity::kError, true},
         {"a\\b.exe", Kind::kBackslash, "exename-backslash", Severity::kError, true},
         {"a/b.exe", Kind::kSlash, "exename-slash", Severity::kError, false},
-        {"a;b.exe", Kind::kSeparator, nullptr, Severity::kError, false},
+        {"a;b.exe", Kind::kSeparator, "", Severity::kError, false},
         {"a|b.exe", Kind::kForbiddenCharacter, "exename-character", Severity::kError, false},
         {"a.exe.", Kind::kTrailingDot, "exename-dot", Severity::kError, false},
     };
@@ -125,8 +124,7 @@ TEST(NameFlawsOf, GivesEachFlawItsRuleSeverityAndWhetherItIsEverFormed) {
         ASSERT_EQ(flaws.size(), 1u) << Shown(e.name);
         const NameFlaw &flaw = flaws[0];
         EXPECT_EQ(flaw.kind, e.kind) << Shown(e.name);
-        EXPECT_EQ(flaw.rule == nullptr, e.rule == nullptr) << Shown(e.name);
-        if (flaw.rule != nullptr && e.rule != nullptr) EXPECT_STREQ(flaw.rule, e.rule) << Shown(e.name);
+        EXPECT_EQ(flaw.rule ? RuleName(*flaw.rule) : "", e.rule) << Shown(e.name);
         EXPECT_EQ(flaw.severity, e.severity) << Shown(e.name);
         EXPECT_EQ(flaw.never_formed, e.never_formed) << Shown(e.name);
     }
@@ -147,9 +145,10 @@ TEST(NameFlawsOf, WordsQuoteTheNameAndTheFix) {
         {"x/y/b.exe", "\"x/y/b.exe\"", "write \"b.exe\""},
         {"a;b.exe", "\"a;b.exe\"", "the list's separator"},
         {"a|b\t.exe", "\"a|b\\t.exe\"", "holds \"|\""},  // the first forbidden byte
-        {"a\tb.exe", "\"a\\tb.exe\"", "holds \"\\t\", which Windows forbids in file names (< > : \" | ? * and "
-                                      "control bytes)"},
+        {"a\tb.exe", "\"a\\tb.exe\"",
+         "holds \"\\t\", which Windows forbids in file names (< > : \" | ? * and control bytes)"},
         {"a.exe.", "\"a.exe.\"", "ends in a dot"},
+        {"a.exe. .", "\"a.exe. .\"", "not the file's own name \"a.exe\""},  // Windows drops every dot and space
     };
     for (const Words &w : kWords) {
         const std::vector<NameFlaw> flaws = NameFlawsOf(w.name);
