@@ -3,7 +3,7 @@
 
     keeper_test.py GROUP --tool PATH [--wine WRAPPER --library DLL --answer-host EXE]
 
-GROUP is usage, show, diff, test, edit or agreement. With --wine, PATH is
+GROUP is usage, show, diff, test, edit, agreement or large. With --wine, PATH is
 tavixlist.exe under Wine and the library's own answers come from the real
 TavixVersions.dll, asked through answer_host.exe in one Wine run for thousands
 of questions. Without, PATH is the native tavixlist, and agreement holds show
@@ -605,6 +605,21 @@ def run_edit(tool, args, results, work):
     results.expect_run("set: prints the line before and after", (rc, out, err), 0,
                        ['line 2 before: "ExeName;B.exe"\nline 2 after:  "ExeName;B.exe;MinVersion;0001000000000000"\n'])
 
+    # The list is written before its report: a report that cannot be written must not make the status say
+    # that the list is as it was.
+    unreported = [(["B.exe", "--min", "1.0.0.0"], b"\r\n".join(EDIT_LINES).replace(
+                      b"ExeName;B.exe", b"ExeName;B.exe;MinVersion;0001000000000000", 1)),
+                  (["remove", "B.exe"], b"\r\n".join(line for line in EDIT_LINES if line != b"ExeName;B.exe"))]
+    for arguments, want in unreported:
+        write(printed, b"\r\n".join(EDIT_LINES))
+        command = ["remove", tool.host_path(printed)] + arguments[1:] if arguments[0] == "remove" else \
+            ["set", tool.host_path(printed)] + arguments
+        outcome = tool.run(command, stdout_path="/dev/full")
+        results.expect_run(f"edit: {command[0]} > /dev/full: the list changed, so not the status of an unchanged one",
+                           outcome, 3, err=["cannot write"])
+        results.check(f"edit: {command[0]} > /dev/full: the list was changed", read(printed) == want,
+                      f"{read(printed)!r}")
+
     special = [
         ("a new list is written with CR LF", None, ["N.exe", "--max", "1.0.0.0", "--create"],
          b"ExeName;N.exe;MaxVersion;0001000000000000\r\n", ("N.exe", None, 0x0001000000000000)),
@@ -684,6 +699,48 @@ def run_edit(tool, args, results, work):
     results.expect_run("edit: lint finds the errors in the names that --force wrote", (rc, out, err), 1,
                        [f"[{rule}]" for _, _, rule, _ in flawed] + ["3 errors"])
 
+    # A list that the library reads otherwise than its lines stand is refused whole: an edit by lines would
+    # change entries that no one meant to touch.
+    misread = [("CR-only line ends", b"ExeName;A.exe;MaxVersion;1\rExeName;B.exe;MaxVersion;5\rExeName;C.exe;x\r"
+                b"ExeName;D.exe;MinVersion;2\r\n", "bare-cr-lines"),
+               ("UTF-16 with a byte-order mark", "\ufeffExeName;A.exe;MaxVersion;1\r\n".encode("utf-16-le"), "utf-16"),
+               ("UTF-16 without one", "ExeName;A.exe;MaxVersion;1\r\n".encode("utf-16-le"), "utf-16")]
+    edits = [["remove", "A.exe"], ["remove", "B.exe"], ["A.exe", "--max", "2.0.0.0"], ["N.exe", "--max", "1.0.0.0"],
+             ["A.exe", "--max", "2.0.0.0", "--force"]]
+    for case, data, rule in misread:
+        write(path, data)
+        for arguments in edits:
+            rc, out, err = run_edit_command(tool, path, arguments)
+            results.expect_run(f"edit: {' '.join(arguments)} on a list of {case}: refused", (rc, out, err), 2,
+                               err=["which the library reads otherwise than its lines stand", f"[{rule}]",
+                                    "the list is as it was"])
+            results.check(f"edit: {' '.join(arguments)} on a list of {case}: the list is as it was",
+                          read(path) == data, f"{read(path)!r}")
+
+    # set writes no error that lint would find, so that install never refuses what set wrote; --force writes it all
+    # the same. An error the line had before is not set's.
+    erring = [("a lowest bound above the highest", b"ExeName;A.exe;MaxVersion;0001000000000000\r\n",
+               ["A.exe", "--min", "2.0.0.0"], "min-above-max"),
+              ("a new line with both bounds the wrong way round", b"ExeName;A.exe\r\n",
+               ["N.exe", "--min", "2.0.0.0", "--max", "1.0.0.0"], "min-above-max"),
+              ("a later line of the name, now shadowed with other bounds",
+               b"ExeName;A.exe;MaxVersion;0001000000000000\r\nExeName;A.exe;MaxVersion;0001000000000000\r\n",
+               ["A.exe", "--max", "2.0.0.0"], "shadowed")]
+    for case, data, arguments, rule in erring:
+        write(path, data)
+        rc, out, err = run_edit_command(tool, path, arguments)
+        results.expect_run(f"edit: set refuses {case}", (rc, out, err), 2,
+                           err=["lint would find errors in what set writes", f"[{rule}]", "--force writes it"])
+        results.check(f"edit: set refuses {case}: the list is as it was", read(path) == data, f"{read(path)!r}")
+        rc, out, err = run_edit_command(tool, path, arguments + ["--force"])
+        results.expect_run(f"edit: set --force writes {case}", (rc, out, err), 0)
+        results.expect_run(f"edit: set --force wrote {case}: lint finds it", tool.run(["lint", tool.host_path(path)]),
+                           1, [f"[{rule}]"])
+    kept = b"ExeName;A.exe;MinVerison;0001000000000000\r\n"
+    write(path, kept)
+    results.expect_run("edit: set passes an error that the line had before", run_edit_command(
+        tool, path, ["A.exe", "--max", "2.0.0.0"]), 0, ["line 1 after:"])
+
     missing = os.path.join(work, "no-such-folder", "IncompatibleApps.list")
     results.expect_run("edit: a list that cannot be written",
                        tool.run(["set", tool.host_path(missing), "A.exe", "--create"]), 2, err=["cannot write"])
@@ -747,6 +804,118 @@ def run_edit_links(tool, results, work):
 
 
 # ---------------------------------------------------------------------------
+# large lists
+
+MIB = 1 << 20
+# A child that runs one command and reports its exit status and its peak resident memory.
+PEAK_PROBE = ("import json, resource, subprocess, sys\n"
+              "done = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)\n"
+              "peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024\n"
+              "print(json.dumps([done.returncode, done.stderr.decode(errors='replace'), peak]))\n")
+
+
+def peak_run(tool, arguments):
+    """(exit status, stderr, peak resident bytes) of the native tool. The sanitizers' quarantine of freed
+    memory is turned off, so that the peak is the tool's own."""
+    env = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
+                                                                "quarantine_size_mb=0"])))
+    done = subprocess.run([sys.executable, "-c", PEAK_PROBE, tool.path] + arguments, env=env, capture_output=True,
+                          timeout=300)
+    return json.loads(done.stdout)
+
+
+def sparse(path, size):
+    with open(path, "wb") as file:
+        file.truncate(size)
+
+
+def run_long_lines(tool, results, work):
+    """Lines of 10 MiB are quoted in excerpts with their full length, so that every report stays small."""
+    note = b"x" * (10 * MIB)
+    deciding = b"ExeName;Long.exe;MaxVersion;0000000000000001;Note;" + note
+    shadowed = b"ExeName;Long.exe;MaxVersion;2;Note;" + note
+    path = os.path.join(work, "long.list")
+    cases = os.path.join(work, "long.cases")
+    write(cases, b"Long.exe 1.0.0.0 compatible\n")
+    runs = [("show", ["show", path], 0, len(shadowed)), ("show NAME --json", ["show", path, "Long.exe", "--json"], 0,
+                                                         len(deciding)),
+            ("a failing test", ["test", path, cases], 1, len(deciding)),
+            ("set", ["set", path, "Long.exe", "--min", "0.0.0.1"], 0, len(deciding) + len(";MinVersion;") + 16),
+            ("set of bounds it has", ["set", path, "Long.exe", "--min", "0.0.0.1"], 0,
+             len(deciding) + len(";MinVersion;") + 16),
+            ("remove", ["remove", path, "Long.exe"], 0, len(deciding) + len(";MinVersion;") + 16)]
+    write(path, deciding + b"\r\n" + shadowed + b"\r\n")
+    for name, arguments, code, length in runs:
+        rc, out, err = tool.run([arguments[0]] + [tool.host_path(a) if a in (path, cases) else a
+                                                  for a in arguments[1:]])
+        results.check(f"long lines: {name}: exit status {code}", rc == code, f"exit status {rc}: {err[:2000]!r}")
+        results.check(f"long lines: {name}: the lines in excerpts", len(out) + len(err) < 16 * 1024 and
+                      (f"({length} bytes)".encode() in out or f'"length": {length}'.encode() in out),
+                      f"{len(out)} bytes out: {out[:1500]!r}")
+
+
+def run_large(tool, args, results, work):
+    """A list of 2 GiB or more is refused by every command before it is read; a large one is read in memory
+    that stays within a small multiple of its size."""
+    big = os.path.join(work, "big.list")
+    sparse(big, 2 << 30)
+    small = os.path.join(work, "small.list")
+    write(small, b"ExeName;A.exe\r\n")
+    cases = os.path.join(work, "big.cases")
+    write(cases, b"A.exe 1.0.0.0 compatible\n")
+    live = os.path.join(work, "live")
+    os.mkdir(live)
+    refused = [["show", big], ["show", big, "A.exe", "--json"], ["test", big, cases], ["diff", big, small],
+               ["diff", small, big], ["set", big, "A.exe", "--max", "1.0.0.0"], ["remove", big, "A.exe"],
+               ["install", big, "--to", live, "--force"]]
+    for arguments in refused:
+        command = [arguments[0]] + [tool.host_path(a) if a in (big, small, cases, live) else a
+                                    for a in arguments[1:]]
+        name = " ".join(os.path.basename(a) for a in arguments)
+        if tool.wine:
+            rc, out, err = tool.run(command)
+            peak = None
+        else:
+            rc, err, peak = peak_run(tool, command)
+            err = err.encode()
+        results.expect_run(f"large: {name}: a list of 2 GiB is refused", (rc, b"", err), 2,
+                           err=["2147483648 bytes, 2 GiB or more", "it is not read"])
+        results.check(f"large: {name}: the list is as it was", os.path.getsize(big) == 2 << 30 and
+                      os.stat(big).st_blocks * 512 < MIB, str(os.stat(big)))
+        results.check(f"large: {name}: nothing installed", os.listdir(live) == [], str(os.listdir(live)))
+        if peak is not None:
+            results.check(f"large: {name}: refused before it is read", peak < 128 * MIB, f"peak {peak >> 20} MiB")
+    run_long_lines(tool, results, work)
+    if tool.wine:
+        # check asks a copy of the library beside the list, or one with a copy of it: neither is made.
+        folder = os.path.join(work, "dll")
+        os.mkdir(folder)
+        shutil.copy(args.library, os.path.join(folder, "TavixVersions.dll"))
+        os.link(big, os.path.join(folder, "IncompatibleApps.list"))
+        for how in (["--dll", tool.host_path(os.path.join(folder, "TavixVersions.dll"))], ["--list", tool.host_path(big)]):
+            rc, out, err = tool.run(["check", "Z:\\x\\A.exe", "--version", "1.0.0.0"] + how)
+            results.expect_run(f"large: check {how[0]}: a list of 2 GiB is refused", (rc, out, err), 2,
+                               err=["2147483648 bytes, 2 GiB or more"])
+        return
+
+    # Below the limit: a list of one line of 100 MiB, and the same list once it has a line at its end.
+    size = 100 * MIB
+    large = os.path.join(work, "large.list")
+    sparse(large, size)
+    measured = [(["show", large], 1), (["lint", large], 1), (["test", large, cases], 1), (["diff", large, large], 2),
+                (["set", large, "A.exe", "--max", "1.0.0.0"], 1), (["show", large, "A.exe"], 1),
+                (["remove", large, "A.exe"], 1)]
+    for arguments, lists in measured:
+        rc, err, peak = peak_run(tool, arguments)
+        name = " ".join(os.path.basename(a) for a in arguments)
+        results.check(f"large: {name}: done", rc in (0, 1), f"exit status {rc}: {err}")
+        results.check(f"large: {name}: memory within a small multiple of the list", peak < 4 * lists * size + 64 * MIB,
+                      f"peak {peak >> 20} MiB for {lists * size >> 20} MiB of lists")
+    results.check("large: set and remove leave the list's bytes", os.path.getsize(large) == size + 2,
+                  str(os.path.getsize(large)))
+
+
+# ---------------------------------------------------------------------------
 # usage
 
 KEEPER_COMMANDS = {
@@ -761,6 +930,8 @@ KEEPER_COMMANDS = {
 def run_usage(tool, args, results, work):
     rc, out, err = tool.run(["--help"])
     results.expect_run("--help lists the keeper's commands", (rc, out, err), 0, list(KEEPER_COMMANDS.values()))
+    results.expect_run("--help names the status of a list changed whose report failed", (rc, out, err), 0,
+                       ["3 a file was changed (set, remove,"])
     for command, usage in KEEPER_COMMANDS.items():
         for arguments in ([command, "--help"], [command, "-h"], ["help", command], [command, "a", "--help"]):
             results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + usage + "\n"])
@@ -772,7 +943,8 @@ def run_usage(tool, args, results, work):
                            err=['"c:\\d" is one too many', "usage: tavixlist " + usage])
 
 
-GROUPS = {"usage": run_usage, "show": run_show, "diff": run_diff, "test": run_test, "edit": run_edit, "agreement": run_agreement}
+GROUPS = {"usage": run_usage, "show": run_show, "diff": run_diff, "test": run_test, "edit": run_edit,
+          "agreement": run_agreement, "large": run_large}
 
 
 def main():

@@ -71,7 +71,9 @@ std::string OverallHelp() {
         "\"tavixlist COMMAND --help\" tells more about each command; \"tavixlist --version\"\n"
         "gives the tool's version.\n"
         "Exit status: 0 compatible, clean or done; 1 incompatible, errors found or no\n"
-        "version; 2 bad arguments, a file that cannot be read, or a fault.\n";
+        "version; 2 bad arguments, a file that cannot be read, or a fault (a file the\n"
+        "command changes is then as it was); 3 a file was changed (set, remove,\n"
+        "install), but what should have followed, such as its report, failed.\n";
     text += kWindowsNote;
     return text;
 }

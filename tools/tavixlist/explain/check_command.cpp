@@ -14,6 +14,7 @@
 #include "platform/file_open.h"
 #include "platform/interrupt.h"
 #include "platform/output.h"
+#include "platform/utf16_text.h"
 #include "text/text_display.h"
 #include "version/version_format.h"
 
@@ -32,6 +33,18 @@ NearMisses LookAround(const std::wstring &list, const Explanation &e) {
     ListModel model;
     if (!raw || !ReadListModel(raw.get(), model, error)) return found;
     return FindNearMisses(model, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number);
+}
+
+// A list of 2 GiB or more is refused, as every command refuses it
+// (ReadListModel), before any copy of it is made. A list that cannot be
+// opened is left to the library's own reading, which the report tells.
+bool WithinListLimit(const std::wstring &list, const std::string &shown, std::string &error) {
+    std::string failure;
+    const tavix::OwnedFile raw = OpenForReading(list, failure);
+    uint64_t size = 0;
+    if (!raw || !ListFileSize(raw.get(), size, failure) || size < kListSizeLimit) return true;
+    error = "refused the list " + shown + ": " + ListTooLargeWords(size);
+    return false;
 }
 
 }  // namespace
@@ -54,9 +67,12 @@ int RunCheck(const ParsedArguments &arguments) {
     AnsweringLibrary library;
     const Argument *dll = arguments.Find("--dll");
     const Argument *list = arguments.Find("--list");
+    if (list != nullptr && !WithinListLimit(list->native, list->text, error)) return Trouble("check", error);
     if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
         return Trouble("check", error);
     }
+    if (!library.list_path().empty() && !WithinListLimit(library.list_path(), Utf8FromUtf16(library.list_path()), error))
+        return Trouble("check", error);
 
     const unsigned char answer = library.Check(path.native.c_str(), version);
     const Explanation explanation = ExplainCheck(path.native, version, given != nullptr, library.module());

@@ -9,7 +9,7 @@ namespace {
 // The bound as read, with its text when that is not how the tool writes it.
 std::string BoundText(const ListBound &bound) {
     std::string text = DottedVersion(bound.value);
-    if (bound.text != PackedHex(bound.value)) text += " (" + Quoted(bound.text) + ")";
+    if (bound.text != PackedHex(bound.value)) text += " (" + QuotedExcerpt(bound.text) + ")";
     return text;
 }
 

@@ -57,7 +57,7 @@ bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
     const std::string_view answer = TakeLastWord(text);
     const std::string_view version = TakeLastWord(text);
     if (answer != "compatible" && answer != "incompatible") {
-        error = "the answer must be compatible or incompatible, not " + Quoted(answer);
+        error = "the answer must be compatible or incompatible, not " + QuotedExcerpt(answer);
         return false;
     }
     if (quoted ? version.empty() : text.empty()) {
@@ -72,7 +72,7 @@ bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
     std::string version_error;
     const std::optional<uint64_t> value = ParseVersionArgument(version, version_error);
     if (!value) {
-        error = "bad version " + Quoted(version) + ": " + version_error;
+        error = "bad version " + QuotedExcerpt(version) + ": " + version_error;
         return false;
     }
     if (*value == TAVIXVERSIONS_FILE_VERSION_NUMBER) {

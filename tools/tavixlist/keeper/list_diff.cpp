@@ -109,7 +109,7 @@ const char *ChangeWord(NameChange change) {
 std::string DiffReportText(std::string_view old_file, std::string_view new_file, const std::vector<NameDiff> &diffs) {
     std::string text;
     for (const NameDiff &diff : diffs) {
-        text += Quoted(diff.name) + ": " + ChangeWord(diff.change) + "\n";
+        text += QuotedExcerpt(diff.name) + ": " + ChangeWord(diff.change) + "\n";
         text += "  old: " + SideText(diff.old_name) + "\n";
         text += "  new: " + SideText(diff.new_name) + "\n";
         if (!diff.now_incompatible.empty()) text += "  now incompatible: " + SpansText(diff.now_incompatible) + "\n";

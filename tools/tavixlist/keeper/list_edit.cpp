@@ -57,13 +57,15 @@ std::string EditedLine(const ListModel &list, const ListLine &line, const BoundE
 
 // The edited list, read again as the library reads it, must give the name the
 // bounds asked for in the line the edit names; anything else is a fault of the
-// edit, and nothing is written.
-void CheckEditedList(const ListModel &list, const SetEdit &edit, std::string_view name, const BoundEdit &lowest,
+// edit, and nothing is written. The edit's bytes are lent to the model that
+// reads them again and then given back, so that a large list is not held twice.
+void CheckEditedList(const ListModel &list, SetEdit &edit, std::string_view name, const BoundEdit &lowest,
                      const BoundEdit &highest) {
     ListModel edited;
     std::string failure;
     const ListName *before = list.Find(name);
-    const ListName *after = BuildListModel(edit.bytes, edited, failure) ? edited.Find(name) : nullptr;
+    const bool read = BuildListModel(std::move(edit.bytes), edited, failure);
+    const ListName *after = read ? edited.Find(name) : nullptr;
     const auto reads = [](const std::optional<ListBound> &was, const std::optional<ListBound> &is,
                           const BoundEdit &bound) {
         if (bound.kind == BoundEdit::kSet) return is && is->text == PackedHex(bound.value);
@@ -75,6 +77,7 @@ void CheckEditedList(const ListModel &list, const SetEdit &edit, std::string_vie
         !reads(before ? before->highest : std::nullopt, after->highest, highest)) {
         throw std::logic_error("the edited list does not read as the bounds asked for");
     }
+    edit.bytes = std::move(edited.raw);
 }
 
 }  // namespace
@@ -130,8 +133,9 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
     edit.bytes.append(raw.substr(kept_from));
     ListModel edited;
     std::string failure;
-    if (!BuildListModel(edit.bytes, edited, failure) || edited.Find(name) != nullptr ||
-        edited.lines.size() != list.lines.size() - edit.lines.size()) {
+    const bool read = BuildListModel(std::move(edit.bytes), edited, failure);
+    edit.bytes = std::move(edited.raw);  // lent, as for set
+    if (!read || edited.Find(name) != nullptr || edited.lines.size() != list.lines.size() - edit.lines.size()) {
         throw std::logic_error("the list without the name's lines does not read as it should");
     }
     return edit;

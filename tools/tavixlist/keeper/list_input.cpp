@@ -23,10 +23,14 @@ bool LoadBytes(std::string_view command, const Argument &file, std::string &byte
 }
 
 bool LoadList(std::string_view command, const Argument &file, ListModel &model, int *status) {
-    std::string bytes;
-    if (!LoadBytes(command, file, bytes, status)) return false;
     std::string error;
-    if (!BuildListModel(std::move(bytes), model, error)) {
+    const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error);
+    if (!raw) {
+        *status = Trouble(command, "cannot open " + file.text + ": " + error);
+        return false;
+    }
+    // A list of 2 GiB or more is refused before it is read, as lint does.
+    if (!ReadListModel(raw.get(), model, error)) {
         *status = Trouble(command, "cannot read " + file.text + ": " + error);
         return false;
     }

@@ -21,7 +21,7 @@ constexpr CommandOption kOptions[] = {
      true},
     {"--max", "V", "the highest compatible version, included"},
     {"--no-max", "", "no upper bound", true},
-    {"--force", "", "write a NAME in which lint would find an error all the same"},
+    {"--force", "", "write a NAME or a line in which lint would find an error all the same"},
     {"--create", "", "make LIST when it does not exist yet"},
 };
 
@@ -48,8 +48,18 @@ extern const Command kSetCommand = {
     .notes =
         "A bound that is not named stays as it is.\n"
         "\n"
+        "set refuses to write what lint would call an error, in lint's words and with\n"
+        "the rule's name, since install would then refuse the list: a NAME (above), a\n"
+        "\"MinVersion\" above the \"MaxVersion\" (min-above-max), later lines of NAME\n"
+        "that the new bounds would shadow with other bounds (shadowed); an error the\n"
+        "line had before is not set's. --force writes it all the same. A list that\n"
+        "the library reads otherwise than its lines stand (bare-cr-lines: CR-only line\n"
+        "ends; utf-16) is refused even so: mend it first.\n"
+        "\n"
         "Prints the line before and after. Exit status: 0 done, 2 bad arguments, a\n"
-        "list that does not exist (without --create) or cannot be read or written.\n",
+        "list that does not exist (without --create) or cannot be read or written\n"
+        "(LIST is as it was), 3 LIST was changed but the report could not be written\n"
+        "whole.\n",
 };
 
 }  // namespace tavixlist

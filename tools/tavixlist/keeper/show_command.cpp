@@ -13,9 +13,9 @@ namespace {
 std::string ShowText(const ListModel &model, const std::vector<const ListName *> &names) {
     std::string text;
     for (const ListName *name : names) {
-        text += "line " + std::to_string(name->line) + ": " + Quoted(name->name) + ": " + BoundsText(name) + "\n";
+        text += "line " + std::to_string(name->line) + ": " + QuotedExcerpt(name->name) + ": " + BoundsText(name) + "\n";
         for (const size_t shadowed : name->shadowed) {
-            text += "  shadows line " + std::to_string(shadowed) + ": " + Quoted(model.Text(shadowed)) + "\n";
+            text += "  shadows line " + std::to_string(shadowed) + ": " + QuotedExcerpt(model.Text(shadowed)) + "\n";
         }
     }
     return text;
@@ -30,7 +30,11 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
             const JsonWriter::Scope one = json.Object();
             json.StringMember("name", name->name);
             json.NumberMember("line", name->line);
-            json.StringMember("text", model.Text(name->line));
+            // The line as lint's JSON gives it: an excerpt, with its full length.
+            const std::string_view text = model.Text(name->line);
+            json.StringMember("text", Excerpt(text));
+            json.NumberMember("length", text.size());
+            json.BoolMember("truncated", Excerpt(text).size() < text.size());
             WriteBoundJson(json, "min", name->lowest);
             WriteBoundJson(json, "max", name->highest);
             json.BoolMember("never_compatible", name->range.empty);
@@ -58,7 +62,7 @@ int RunShow(const ParsedArguments &arguments) {
     }
     const bool json = arguments.Has("--json");
     if (arguments.positional.size() == 2 && names.empty()) {
-        if (!json) WriteOut(Quoted(arguments.positional[1].text) + ": not listed\n");
+        if (!json) WriteOut(QuotedExcerpt(arguments.positional[1].text) + ": not listed\n");
     }
     std::string text = json ? ShowJson(file.text, model, names) : ShowText(model, names);
     if (!json && arguments.positional.size() == 1) {

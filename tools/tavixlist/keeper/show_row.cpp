@@ -14,7 +14,7 @@ constexpr CommandOption kOptions[] = {
     {"--json", "",
      "print one JSON document instead: schema_version, tool (name, version), "
      "list, lines, and names (name, line, "
-     "text, min and max when the line has them, each with its text, its value in hexadecimal and dotted; "
+     "text (an excerpt of a few hundred bytes), length, truncated, min and max when the line has them, each with its text, its value in hexadecimal and dotted; "
      "never_compatible; shadows)"},
 };
 
@@ -33,7 +33,8 @@ extern const Command kShowCommand = {
         "decides it (the first line whose \"ExeName\" is that name), the bounds as the\n"
         "check reads them, dotted, and the later lines with the same name, which the\n"
         "library never reads. A bound that reads otherwise than it is written carries\n"
-        "its text: 0.0.0.1 (\"1.2\").\n",
+        "its text: 0.0.0.1 (\"1.2\"). Lines and values are quoted in excerpts of a\n"
+        "few hundred bytes with their full length, as lint quotes them.\n",
     .notes =
         "Exit status: 0 done, 1 NAME is not listed, 2 bad arguments or a list that\n"
         "cannot be read.\n",

@@ -15,13 +15,13 @@ const char *AnswerWord(bool compatible) { return compatible ? "compatible" : "in
 
 std::string FailureText(const std::string &list_file, const std::string &cases_file, const ListModel &list,
                         const ListCase &one, const CaseResult &result) {
-    std::string text = cases_file + ":" + std::to_string(one.line) + ": fail: " + Quoted(one.name) + " " +
+    std::string text = cases_file + ":" + std::to_string(one.line) + ": fail: " + QuotedExcerpt(one.name) + " " +
                        DottedVersion(one.version) + ": expected " + AnswerWord(one.compatible) +
                        ", the library answers " + AnswerWord(result.compatible) + " (" + ReasonPhrase(result.reason) +
                        ")\n";
     if (result.list_line != 0) {
         text += "  deciding line " + list_file + ":" + std::to_string(result.list_line) + ": " +
-                Quoted(list.Text(result.list_line)) + "\n";
+                QuotedExcerpt(list.Text(result.list_line)) + "\n";
     }
     return text;
 }

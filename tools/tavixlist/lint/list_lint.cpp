@@ -1,9 +1,7 @@
 #include "lint/list_lint.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "lint/line_rules.h"
@@ -15,21 +13,6 @@
 
 namespace tavixlist {
 namespace {
-
-constexpr uint64_t kLargestList = (uint64_t{1} << 31) - 1;
-
-bool FileSize(std::FILE *raw, uint64_t &size) {
-#ifdef _WIN32
-    if (_fseeki64(raw, 0, SEEK_END) != 0) return false;
-    const int64_t end = _ftelli64(raw);
-#else
-    if (fseeko(raw, 0, SEEK_END) != 0) return false;
-    const int64_t end = ftello(raw);
-#endif
-    if (end < 0 || std::fseek(raw, 0, SEEK_SET) != 0) return false;
-    size = static_cast<uint64_t>(end);
-    return true;
-}
 
 // UTF-16 shows as a byte-order mark or, without one, as a NUL byte beside
 // each ASCII byte.
@@ -64,14 +47,9 @@ void CheckStart(std::string_view start, std::string_view first_line, Findings &f
         MakeFinding(1, severity, Rule::kByteOrderMark, message + "; save the list without it", first_line));
 }
 
-// The list's format keeps its positions and line lengths in signed 32-bit
-// numbers; this library reads such a file forwards to its end on every
-// lookup, but no list may be that large.
+// No list may be that large (ListTooLargeWords says why).
 Finding TooLarge(uint64_t size) {
-    return MakeFinding(0, Severity::kError, Rule::kListTooLarge,
-                       "the list holds " + std::to_string(size) +
-                           " bytes, 2 GiB or more: larger than a list may be, as its positions and line lengths are "
-                           "signed 32-bit numbers, and every lookup would read all of it; it is not read further here",
+    return MakeFinding(0, Severity::kError, Rule::kListTooLarge, ListTooLargeWords(size) + "; it is not read further here",
                        "");
 }
 
@@ -107,12 +85,9 @@ bool CheckEndMark(const ListModel &list, std::string_view line_text, Findings &f
 bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const LintOptions &options) {
     result = LintResult{};
     uint64_t size = 0;
-    if (!FileSize(raw, size)) {
-        failure = std::strerror(errno);
-        return false;
-    }
+    if (!ListFileSize(raw, size, failure)) return false;
     // Not read at all when it is too large for a list.
-    if (size > kLargestList) {
+    if (size >= kListSizeLimit) {
         result.findings.push_back(TooLarge(size));
         result.errors = 1;
         return true;
@@ -126,7 +101,7 @@ bool LintList(std::FILE *raw, LintResult &result, std::string &failure, const Li
 LintResult LintModel(const ListModel &list, const LintOptions &options) {
     LintResult result;
     const uint64_t size = list.raw.size();
-    if (size > kLargestList) {
+    if (size >= kListSizeLimit) {
         result.findings.push_back(TooLarge(size));
         result.errors = 1;
         return result;

@@ -118,9 +118,44 @@ std::string_view ListModel::LineEnd() const {
     return "\r\n";
 }
 
+std::string ListTooLargeWords(uint64_t size) {
+    return "the list holds " + std::to_string(size) +
+           " bytes, 2 GiB or more: larger than a list may be, as its positions and line lengths are "
+           "signed 32-bit numbers, and every lookup would read all of it";
+}
+
+bool ListFileSize(std::FILE *file, uint64_t &size, std::string &failure) {
+#ifdef _WIN32
+    const bool at_end = _fseeki64(file, 0, SEEK_END) == 0;
+    const int64_t end = at_end ? _ftelli64(file) : -1;
+#else
+    const bool at_end = fseeko(file, 0, SEEK_END) == 0;
+    const int64_t end = at_end ? static_cast<int64_t>(ftello(file)) : -1;
+#endif
+    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    size = static_cast<uint64_t>(end);
+    return true;
+}
+
 bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure) {
+    uint64_t size = 0;
+    if (!ListFileSize(file, size, failure)) return false;
+    if (size >= kListSizeLimit) {
+        failure = ListTooLargeWords(size) + "; it is not read";
+        return false;
+    }
+    // Room for the whole file at once, so that its bytes are never copied
+    // into a buffer grown on the way.
     std::string raw;
+    raw.reserve(static_cast<size_t>(size));
     if (!ReadAllBytes(file, raw, failure)) return false;
+    if (raw.size() >= kListSizeLimit) {  // grown while it was read
+        failure = ListTooLargeWords(raw.size()) + "; it is not read";
+        return false;
+    }
     return BuildListModel(std::move(raw), model, failure);
 }
 

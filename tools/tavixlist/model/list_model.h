@@ -104,8 +104,21 @@ private:
 // `failure` says why. Throws std::bad_alloc when memory runs out.
 bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
 
-// Reads `file`, opened in binary mode, to its end and builds its model. False
-// on a read error too.
+// No command reads a list of this many bytes or more: the list's format keeps
+// its positions and line lengths in signed 32-bit numbers, and every lookup of
+// the library would read all of it.
+constexpr uint64_t kListSizeLimit = uint64_t{1} << 31;
+
+// What is said of a list of `size` bytes, kListSizeLimit or more.
+std::string ListTooLargeWords(uint64_t size);
+
+// The size of `file`, opened in binary mode, which is left at its start.
+// False when it cannot be told; then `failure` says why.
+bool ListFileSize(std::FILE *file, uint64_t &size, std::string &failure);
+
+// Reads `file`, opened in binary mode, from its start to its end and builds
+// its model. False on a read error too, and for a file of kListSizeLimit
+// bytes or more, which is not read at all.
 bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure);
 
 // Reads `file` from where it stands to its end, appending to `bytes`. False on
