@@ -21,6 +21,7 @@
 #include "list/list_search.h"
 #include "list/wide_scan.h"
 #include "list_text.h"
+#include "memory_source.h"
 #include "timing.h"
 
 namespace {
@@ -80,20 +81,6 @@ size_t ReadByFgetc(const std::wstring &list) {
     size_t total = 0;
     while (std::fgetc(file.get()) != EOF) ++total;
     return total;
-}
-
-struct MemorySource {
-    const std::string *bytes;
-    size_t at;
-};
-
-size_t ReadFromMemory(void *source, char *into, size_t capacity, bool *) {
-    auto *memory = static_cast<MemorySource *>(source);
-    const size_t left = memory->bytes->size() - memory->at;
-    const size_t count = left < capacity ? left : capacity;
-    std::memcpy(into, memory->bytes->data() + memory->at, count);
-    memory->at += count;
-    return count;
 }
 
 // The whole search, reader and grammar, on the bytes as text mode delivers

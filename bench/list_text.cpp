@@ -8,7 +8,7 @@ std::string ExeNameOfLine(size_t index) {
     return name;
 }
 
-std::string ListText(size_t lines, LineEnd end) {
+std::string ListText(size_t lines, LineEnd end, size_t unbounded) {
     const char *line_end = end == LineEnd::kCrLf ? "\r\n" : "\n";
     std::string text;
     text.reserve(lines * 64);
@@ -16,10 +16,12 @@ std::string ListText(size_t lines, LineEnd end) {
         text += "ExeName;";
         text += ExeNameOfLine(i);
         // Lines of 77, 50 and 50 bytes: 59 on average, before the line end.
-        switch (i % 3) {
-            case 0: text += ";MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF"; break;
-            case 1: text += ";MinVersion;0002000000000000"; break;
-            default: text += ";MaxVersion;0003FFFFFFFFFFFF"; break;
+        if (i != unbounded) {
+            switch (i % 3) {
+                case 0: text += ";MinVersion;0001000200000000;MaxVersion;00010005FFFFFFFF"; break;
+                case 1: text += ";MinVersion;0002000000000000"; break;
+                default: text += ";MaxVersion;0003FFFFFFFFFFFF"; break;
+            }
         }
         text += line_end;
     }

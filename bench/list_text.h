@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 enum class LineEnd { kCrLf, kLf };
@@ -10,8 +11,9 @@ enum class LineEnd { kCrLf, kLf };
 std::string ExeNameOfLine(size_t index);
 
 // `lines` lines of about 60 bytes: every third line gives both bounds, the
-// others one of them, as a real list does. Every line has its line end.
-std::string ListText(size_t lines, LineEnd end);
+// others one of them, as a real list does; the line of index `unbounded`, if
+// there is one, gives its name alone. Every line has its line end.
+std::string ListText(size_t lines, LineEnd end, size_t unbounded = SIZE_MAX);
 
 // Writes `text` byte for byte (binary mode). False on any failure.
 bool WriteListFile(const std::wstring &path, const std::string &text);
