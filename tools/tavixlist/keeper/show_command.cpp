@@ -10,11 +10,11 @@
 namespace tavixlist {
 namespace {
 
-// The names as text, written out a block at a time, so that the report of a
-// large list is never held whole; what is left of the last block stays in
-// `text`.
+// The report of a large list goes out a block at a time and is never held whole.
+constexpr size_t kBlock = 64 * 1024;
+
+// The names as text; what is left of the last block stays in `text`.
 void WriteShowText(const ListModel &model, const std::vector<const ListName *> &names, std::string &text) {
-    constexpr size_t kBlock = 64 * 1024;
     for (const ListName *name : names) {
         text += "line " + std::to_string(name->line) + ": " + QuotedExcerpt(name->name) + ": " + BoundsText(name) + "\n";
         for (const size_t shadowed : name->shadowed) {
@@ -27,6 +27,7 @@ void WriteShowText(const ListModel &model, const std::vector<const ListName *> &
     }
 }
 
+// The document; all but what is left of its last block has gone out.
 std::string ShowJson(const std::string &file, const ListModel &model, const std::vector<const ListName *> &names) {
     return JsonDocument([&](JsonWriter &json) {
         json.StringMember("list", file);
@@ -44,8 +45,11 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
             WriteBoundJson(json, "min", name->lowest());
             WriteBoundJson(json, "max", name->highest());
             json.BoolMember("never_compatible", name->range().empty);
-            const JsonWriter::Scope shadows = json.Array("shadows");
-            for (const size_t shadowed : name->shadowed) json.Number(shadowed);
+            {
+                const JsonWriter::Scope shadows = json.Array("shadows");
+                for (const size_t shadowed : name->shadowed) json.Number(shadowed);
+            }
+            if (json.written() >= kBlock) WriteOut(json.TakeWritten());
         }
     });
 }

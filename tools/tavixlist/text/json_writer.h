@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tavixlist {
 
@@ -63,6 +64,13 @@ public:
 
     // The document, ending in a line feed; every scope of it has ended.
     std::string Finish();
+
+    // How much of the document is written and not yet taken.
+    size_t written() const noexcept { return out_.size(); }
+    // What is written of the document so far, which no later call changes,
+    // taken out of the writer: a large document goes out a block at a time
+    // and is never held whole. Finish gives what follows.
+    std::string TakeWritten() { return std::exchange(out_, std::string()); }
 
 private:
     void BeforeValue();
