@@ -36,6 +36,8 @@ std::string EmptyRefused(const Command &command, const ParsedArguments &parsed) 
 
 }  // namespace
 
+bool IsHelpArgument(std::string_view text) { return text == "--help" || text == "-h"; }
+
 const Argument *ParsedArguments::Find(std::string_view name) const {
     for (const ParsedOption &option : options) {
         if (option.name == name) return &option.value;
@@ -58,7 +60,7 @@ std::optional<ParsedArguments> ParseArguments(std::span<const Argument> argument
             options_ended = true;
             continue;
         }
-        if (text == "--help" || text == "-h") {
+        if (IsHelpArgument(text)) {
             parsed.help = true;
             continue;
         }

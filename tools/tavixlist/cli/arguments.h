@@ -32,6 +32,9 @@ struct ParsedArguments {
     const Argument *Positional(size_t index) const { return index < positional.size() ? &positional[index] : nullptr; }
 };
 
+// Whether `text` asks for a command's help: "--help" or "-h".
+bool IsHelpArgument(std::string_view text);
+
 // Options may stand before or after the positional arguments, as "--name
 // value" or "--name=value"; "--" ends the options. An unknown option, a
 // repeated one or a missing value gives nothing and a message in `error`.

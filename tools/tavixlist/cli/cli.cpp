@@ -92,8 +92,6 @@ std::string CommandNames() {
     return text;
 }
 
-bool IsHelp(std::string_view text) { return text == "--help" || text == "-h"; }
-
 int RunHelp(const ParsedArguments &arguments) {
     const Argument *name = arguments.Positional(0);
     if (name == nullptr) {
@@ -118,7 +116,7 @@ int RunToolVersion(const ParsedArguments &) {
 int NeedsWindows(const Command &command, std::span<const Argument> arguments) {
     for (const Argument &argument : arguments) {
         if (argument.text == "--") break;
-        if (IsHelp(argument.text)) {
+        if (IsHelpArgument(argument.text)) {
             WriteOut(HelpOf(command));
             return kExitYes;
         }
@@ -151,7 +149,7 @@ int Dispatch(std::span<const Argument> arguments) {
     }
     const std::string_view first = arguments[0].text;
     // "tavixlist --help lint" as "tavixlist help lint".
-    if (IsHelp(first)) return RunCommand(kHelpCommand, arguments.subspan(1));
+    if (IsHelpArgument(first)) return RunCommand(kHelpCommand, arguments.subspan(1));
     if (const Command *command = FindCommand(first)) return RunCommand(*command, arguments.subspan(1));
     WriteErr("tavixlist: unknown command " + QuotedArgument(first) + "\n");
     WriteErr(OverallHelp());
