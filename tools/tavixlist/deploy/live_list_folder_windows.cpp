@@ -23,14 +23,11 @@ bool DefaultListFolder(NativePath &folder, std::string &error) {
 
 bool LibraryReadsListIn(const NativePath &folder, std::string &error) {
     // The library knows itself by its full path, so the folder is judged by its own.
-    std::wstring full(GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr), L'\0');
-    const DWORD length = full.empty() ? 0 : GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()),
-                                                             full.data(), nullptr);
-    if (length == 0 || length >= full.size()) {
+    std::wstring full;
+    if (!FullPathOf(folder, full)) {
         error = "the folder " + Utf8FromUtf16(folder) + " has no full path: " + SystemErrorText(GetLastError());
         return false;
     }
-    full.resize(length);
     if (LibraryFindsListIn(full)) return true;
     const std::wstring list = ListPathIn(full);
     error = "the library in " + Utf8FromUtf16(full) + " would not read a list there: ";

@@ -59,6 +59,11 @@ bool LibraryBesideTool(std::wstring &library_file, std::string &error) {
     return true;
 }
 
+bool FullPathOf(const std::wstring &path, std::wstring &full) {
+    return AskPath([&](wchar_t *into, DWORD room) { return GetFullPathNameW(path.c_str(), room, into, nullptr); },
+                   full);
+}
+
 bool LibraryFindsListIn(const std::wstring &folder) {
     const bool separated = !folder.empty() && folder.back() == L'\\';
     const std::wstring library = folder + (separated ? L"" : L"\\") + kLibraryName;
@@ -70,8 +75,7 @@ bool AnsweringLibrary::Load(const std::wstring &library_file, std::string &error
     // LoadLibraryExW takes the library's folder for its search only from a
     // full path.
     std::wstring full;
-    if (!AskPath([&](wchar_t *into, DWORD room) { return GetFullPathNameW(library_file.c_str(), room, into, nullptr); },
-                 full)) {
+    if (!FullPathOf(library_file, full)) {
         error = "cannot load " + Utf8FromUtf16(library_file) + ": " + SystemErrorText(GetLastError());
         return false;
     }

@@ -18,6 +18,10 @@ namespace tavixlist {
 // tool's own path is unknown; `error` then says why.
 bool LibraryBesideTool(std::wstring &library_file, std::string &error);
 
+// The full path of `path`, as GetFullPathNameW makes it, however long.
+// False when the system gives none; GetLastError then says why.
+bool FullPathOf(const std::wstring &path, std::wstring &full);
+
 // Whether a TavixVersions.dll in `folder` (a full path) reads its list from
 // that folder: the library's own rule for the place of its list, which a path
 // too long for the library's room fails.
