@@ -34,9 +34,11 @@ struct PreviousBytes {
     std::string bytes;
 };
 
-// Writes `bytes` as the whole of `target`, which need not exist yet. On every
-// outcome no temporary file is left behind. Otherwise than kReplaced, `error`
-// says what failed. With keep_backup, a target that did not exist leaves no
+// Writes `bytes` as the whole of `target`, which need not exist yet; a
+// symbolic link stays, and the file it names is replaced. On every outcome
+// but kReplacedWithoutBackup, which keeps the previous bytes in one, no
+// temporary file is left behind. Otherwise than kReplaced, `error` says what
+// failed. With keep_backup, a target that did not exist leaves no
 // backup; the backup is written to a temporary file first (one that cannot be
 // written is a failure before the target is touched) and renamed over the old
 // backup only once the target holds `bytes`, so that a failure leaves both as
