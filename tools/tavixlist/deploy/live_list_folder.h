@@ -1,5 +1,5 @@
-// Where install puts the list when no --to is given, and the path of the list
-// in a folder.
+// Where install puts the list when no --to is given, whether the library in
+// a folder would read a list there, and the path of the list in a folder.
 #pragma once
 
 #include <string>
