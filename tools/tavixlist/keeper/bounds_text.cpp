@@ -16,9 +16,8 @@ std::string BoundText(const ListBound &bound) {
 
 }  // namespace
 
-std::string BoundsText(const ListName *name) {
-    if (name == nullptr) return "not listed";
-    const std::optional<ListBound> lowest = name->lowest(), highest = name->highest();
+std::string BoundsText(const ListName &name) {
+    const std::optional<ListBound> lowest = name.lowest(), highest = name.highest();
     std::string text;
     if (lowest && highest) {
         text = BoundText(*lowest) + " to " + BoundText(*highest);
@@ -29,7 +28,7 @@ std::string BoundsText(const ListName *name) {
     } else {
         return "no bounds";
     }
-    if (name->range().empty) text += ": no version is compatible";
+    if (name.range().empty) text += ": no version is compatible";
     return text;
 }
 

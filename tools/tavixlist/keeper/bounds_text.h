@@ -7,9 +7,9 @@
 
 namespace tavixlist {
 
-// "1.2.0.0 to 1.5.65535.65535", "from 1.2.0.0 up", "up to 1.5.0.0", "no bounds",
-// or "not listed" for null. A bound that reads otherwise than it is written
-// carries its text: 'from 0.0.0.1 ("1.2")'.
-std::string BoundsText(const ListName *name);
+// "1.2.0.0 to 1.5.65535.65535", "from 1.2.0.0 up", "up to 1.5.0.0" or "no
+// bounds". A bound that reads otherwise than it is written carries its text:
+// 'from 0.0.0.1 ("1.2")'.
+std::string BoundsText(const ListName &name);
 
 }  // namespace tavixlist

@@ -44,7 +44,7 @@ void AddDiff(std::string_view name, const ListModel &old_list, const ListModel &
 
 std::string SideText(const ListName *name) {
     if (name == nullptr) return "not listed";
-    return "line " + std::to_string(name->line) + ": " + BoundsText(name);
+    return "line " + std::to_string(name->line) + ": " + BoundsText(*name);
 }
 
 std::string SpansText(const std::vector<VersionSpan> &spans) {

@@ -16,7 +16,7 @@ constexpr size_t kBlock = 64 * 1024;
 // The names as text; what is left of the last block stays in `text`.
 void WriteShowText(const ListModel &model, const std::vector<const ListName *> &names, std::string &text) {
     for (const ListName *name : names) {
-        text += "line " + std::to_string(name->line) + ": " + QuotedExcerpt(name->name) + ": " + BoundsText(name) + "\n";
+        text += "line " + std::to_string(name->line) + ": " + QuotedExcerpt(name->name) + ": " + BoundsText(*name) + "\n";
         for (const size_t shadowed : name->shadowed) {
             text += "  shadows line " + std::to_string(shadowed) + ": " + QuotedExcerpt(model.Text(shadowed)) + "\n";
         }

@@ -9,12 +9,9 @@ bool LineReport::Keeps(Severity severity) {
 }
 
 void LineReport::Add(Severity severity, Rule rule, std::string message) {
-    Findings &kept = severity == Severity::kError ? errors_ : warnings_;
-    if (!show_all_ && kept.size() == kShown) {
-        ++(severity == Severity::kError ? hidden_errors_ : hidden_warnings_);
-        return;
-    }
-    kept.push_back(MakeFinding(number_, severity, rule, std::move(message), text_));
+    if (!Keeps(severity)) return;
+    (severity == Severity::kError ? errors_ : warnings_)
+        .push_back(MakeFinding(number_, severity, rule, std::move(message), text_));
 }
 
 void LineReport::Finish() {

@@ -1,5 +1,5 @@
 // The rules that lint applies to each line of the list model, judged with
-// the core's own grammar (the entry the model parsed) and bound reading
+// the core's own grammar (the line's entry, parsed anew) and bound reading
 // (ParseVersionText), so that lint sees each line as the library does. Each
 // family of rules has its file: line ends, keys, the name, the bounds; this
 // one decides which apply to a line, and caps what a line reports.

@@ -23,7 +23,11 @@ void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry
         // an error. A duplicate, whose bounds give the same answers however
         // they are written, changes no answer: a warning.
         const bool same_answers = tavix::CompatibleRangeOf(&entry).SameAnswers(deciding->range());
-        const bool same_values = BoundsOf(*EntryOf(list_, list_.Line(deciding->line))) == BoundsOf(entry);
+        const auto value_of = [](const std::optional<ListBound> &bound) {
+            return bound ? std::optional(bound->value()) : std::nullopt;
+        };
+        const bool same_values =
+            LineBounds{value_of(deciding->lowest()), value_of(deciding->highest())} == BoundsOf(entry);
         report.Add(same_answers ? Severity::kWarning : Severity::kError, Rule::kShadowed,
                    "shadowed by line " + std::to_string(deciding->line) + ", which has the same \"ExeName\" " +
                        QuotedExcerpt(name) + ": the check never reads this line" +
