@@ -363,10 +363,8 @@ int wmain(int argc, wchar_t **argv) {
     // whether it comes with the library.
     const bool dll_before = VersionDllLoaded();
     // Unloaded before the folder is removed.
-    const HMODULE module = LoadLibraryW(folder.library().c_str());
-    const tavix::ScopeExit unload([module] {
-        if (module != nullptr) FreeLibrary(module);
-    });
+    const tavix::OwnedModule owned_module(LoadLibraryW(folder.library().c_str()));
+    const HMODULE module = owned_module.get();
     const tavix::Exports library =
         tavix::resolve_exports([module](const char *name) { return GetProcAddress(module, name); });
     if (module == nullptr || !library.complete()) {

@@ -86,9 +86,10 @@ size_t ReadByFgetc(const std::wstring &list) {
 // The whole search, reader and grammar, on the bytes as text mode delivers
 // them, with memcpy in place of fread.
 size_t SearchInMemory(const std::string &bytes) {
-    MemorySource source{&bytes, 0};
-    const tavix::ListSearch search = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName);
-    return search.result == tavix::SearchResult::kNotFound && !search.entry ? source.at : 0;
+    tavix::test::MemorySource source{bytes};
+    const tavix::ListSearch search =
+        tavix::SearchList(&source, tavix::test::MemorySource::Read, "ExeName", kMissingName);
+    return search.result == tavix::SearchResult::kNotFound && !search.entry ? source.offset : 0;
 }
 
 // The library's own reading: CreateFileW, ReadFile in 64 KiB blocks into one
@@ -106,12 +107,13 @@ size_t ReadRaw(const std::wstring &list) {
 // The whole search as the library makes it, the text mode's rules applied by
 // the reader on the raw bytes included, with memcpy in place of ReadFile.
 size_t SearchRawInMemory(const std::string &raw) {
-    MemorySource source{&raw, 0};
+    tavix::test::MemorySource source{raw};
     tavix::SearchOptions options;
     options.width = tavix::ProcessorHasAvx2() ? tavix::ScanWidth::k32Bytes : tavix::ScanWidth::k16Bytes;
     options.ends = tavix::LineEnds::kTextMode;
-    const tavix::ListSearch search = tavix::SearchList(&source, ReadFromMemory, "ExeName", kMissingName, options);
-    return search.result == tavix::SearchResult::kNotFound && !search.entry ? source.at : 0;
+    const tavix::ListSearch search =
+        tavix::SearchList(&source, tavix::test::MemorySource::Read, "ExeName", kMissingName, options);
+    return search.result == tavix::SearchResult::kNotFound && !search.entry ? source.offset : 0;
 }
 
 // Line ends found with the C runtime's memchr, one line at a time.

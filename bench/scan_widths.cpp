@@ -28,12 +28,13 @@ const char *NameOf(ScanWidth width) { return kWidthNames[width == ScanWidth::k32
 // One search of the whole list for "ExeName" = `value`, which no line has:
 // true when it read every byte and found nothing, as it must.
 bool SearchOnce(const std::string &raw, const char *value, ScanWidth width) {
-    MemorySource source{&raw, 0};
+    tavix::test::MemorySource source{raw};
     tavix::SearchOptions options;
     options.width = width;
     options.ends = tavix::LineEnds::kTextMode;
-    const tavix::ListSearch search = tavix::SearchList(&source, ReadFromMemory, "ExeName", value, options);
-    return search.result == tavix::SearchResult::kNotFound && !search.entry && source.at == raw.size();
+    const tavix::ListSearch search =
+        tavix::SearchList(&source, tavix::test::MemorySource::Read, "ExeName", value, options);
+    return search.result == tavix::SearchResult::kNotFound && !search.entry && source.offset == raw.size();
 }
 
 struct Case {

@@ -1,9 +1,7 @@
 #include "list/list_file.h"
 
 #include <cerrno>
-#include <cwchar>
 
-#include "list/list_names.h"
 #include "list/list_place.h"
 
 namespace tavix {

@@ -51,9 +51,8 @@ HANDLE HoldAlone(const std::wstring &path) {
 
 // No handle of the library is left on the list: only then can it be held alone.
 void ExpectListClosed(const LibraryCopy &library) {
-    const HANDLE alone = HoldAlone(library.ListPath());
-    EXPECT_NE(alone, INVALID_HANDLE_VALUE) << "the list is still open, error " << GetLastError();
-    if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
+    const OwnedHandle alone(HoldAlone(library.ListPath()));
+    EXPECT_NE(alone.get(), INVALID_HANDLE_VALUE) << "the list is still open, error " << GetLastError();
 }
 
 // A library copy of the test's own with the list beside it; `Base`: a

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 
-#include "base/owned.h"
 #include "base/owned_handle.h"
 
 namespace tavix::test {
@@ -72,9 +71,8 @@ bool WriteFileBytes(const std::wstring &path, std::string_view bytes) {
 
 void RemoveTree(const std::wstring &path) {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        const ScopeExit close_search([search] { FindClose(search); });
+    // The search is closed before its folder is removed.
+    if (const OwnedFindHandle search(FindFirstFileW((path + L"\\*").c_str(), &found)); search) {
         do {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
@@ -85,7 +83,7 @@ void RemoveTree(const std::wstring &path) {
                 SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
                 DeleteFileW(child.c_str());
             }
-        } while (FindNextFileW(search, &found));
+        } while (FindNextFileW(search.get(), &found));
     }
     RemoveDirectoryW(path.c_str());
 }
