@@ -25,8 +25,9 @@ enum class LineStatus { kLine, kEnd, kFailed };
 // as text mode reads them: a CR LF pair ends a line too, its CR no part of
 // it, dropped only from the lines given so that every other byte stays where
 // it was read; and the list ends at its first kEndOfListMark (text_mode.h),
-// which the reader finds in the same scan as the value searched for, so that
-// each block is scanned once.
+// which a search finds once for the bytes of each read: thirty-two bytes at a
+// time in the same scan as the value searched for, sixteen at a time in a
+// scan of its own.
 enum class LineEnds { kLf, kTextMode };
 
 // Why a reader stopped giving lines.
