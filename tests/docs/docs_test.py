@@ -29,7 +29,8 @@ scripts/example, scripts/test and scripts/bench, are stand-ins that check
 their arguments (the preset, the targets, the script) and do nothing;
 `cmake --install` and a host's own cmake run for real.
 
-Each failing example is printed with its document and line; the exit status
+Links to files and headings of the repository must lead somewhere. Each
+failing example is printed with its document and line; the exit status
 is 1 when any failed.
 """
 
@@ -285,6 +286,37 @@ class Session:
         return done.returncode, done.stdout.decode("utf-8", "replace")
 
 
+LINK = re.compile(r"\]\(([^)\s]*)\)")
+HEADING = re.compile(r"^#{1,6} (.*)$")
+
+
+def anchor_of(heading):
+    """The anchor that a Markdown renderer gives a heading: lower case, words joined by dashes."""
+    text = re.sub(r"[^\w\- ]", "", heading.strip().lower())
+    return text.replace(" ", "-")
+
+
+def link_problems(source, document):
+    """Links of a document to a file or heading of the repository that is not there."""
+    problems = []
+    with open(os.path.join(source, document), encoding="utf-8") as file:
+        text = file.read()
+    for target in LINK.findall(text):
+        if re.match(r"[a-z]+:", target):
+            continue
+        path, _, anchor = target.partition("#")
+        file_path = os.path.normpath(os.path.join(source, os.path.dirname(document), path)) if path else \
+            os.path.join(source, document)
+        if not os.path.exists(file_path):
+            problems.append(f"{document}: the link to {target}: no such file")
+        elif anchor and file_path.endswith(".md"):
+            with open(file_path, encoding="utf-8") as file:
+                anchors = {anchor_of(match.group(1)) for match in map(HEADING.match, file.read().split("\n")) if match}
+            if anchor not in anchors:
+                problems.append(f"{document}: the link to {target}: no such heading")
+    return problems
+
+
 def block_is_synopsis(block):
     """A block of usage lines: each of its lines starts with the tool's name."""
     lines = [line for line in block.text.split("\n") if line.strip()]
@@ -345,6 +377,8 @@ def main():
             os.chmod(path, 0o755)
 
         for document in documents:
+            for problem in link_problems(source, document):
+                fail(problem)
             blocks, unfenced = read_blocks(os.path.join(source, document), document)
             for line in unfenced:
                 fail(f"{line}\n  a command outside a fenced block, which no test runs")
