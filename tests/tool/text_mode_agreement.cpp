@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/owned.h"
-#include "base/owned_handle.h"
-#include "list/list_file.h"
+#include "base/windows/owned_handle.h"
+#include "list/windows/list_file.h"
 #include "list/list_reader.h"
 #include "model/list_model.h"
 #include "temp_folder.h"

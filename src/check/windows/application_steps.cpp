@@ -1,6 +1,6 @@
-#include "check/application_steps.h"
+#include "check/windows/application_steps.h"
 
-#include "check/identity.h"
+#include "check/windows/identity.h"
 #include "list/list_names.h"
 
 namespace tavix {

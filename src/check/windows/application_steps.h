@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "check/decision.h"
-#include "list/list_file.h"
+#include "list/windows/list_file.h"
 
 namespace tavix {
 

@@ -1,4 +1,4 @@
-#include "check/identity.h"
+#include "check/windows/identity.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "base/path_room.h"
-#include "check/version_functions.h"
+#include "check/windows/version_functions.h"
 
 namespace tavix {
 namespace {

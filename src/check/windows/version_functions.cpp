@@ -1,4 +1,4 @@
-#include "check/version_functions.h"
+#include "check/windows/version_functions.h"
 
 #include <cwchar>
 

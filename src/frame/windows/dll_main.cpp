@@ -2,7 +2,7 @@
 // always the same value, and loading never fails on the library's account.
 #include <atomic>
 
-#include "frame/module_handle.h"
+#include "frame/windows/module_handle.h"
 
 namespace {
 // The library's only state. Written only here, read by the list search.

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "TavixVersions.h"
-#include "check/application_steps.h"
 #include "check/decision.h"
-#include "frame/module_handle.h"
+#include "check/windows/application_steps.h"
+#include "frame/windows/module_handle.h"
 #include "list/entry.h"
-#include "list/list_file.h"
+#include "list/windows/list_file.h"
 
 // Read-only data: the sentinel that asks for the version to be read from the
 // executable. No code of the library reads this object; it compares with

@@ -1,4 +1,4 @@
-#include "list/list_file.h"
+#include "list/windows/list_file.h"
 
 #include <cerrno>
 

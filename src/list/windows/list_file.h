@@ -8,8 +8,8 @@
 
 #include "TavixVersions.h"
 #include "base/owned.h"
-#include "base/owned_handle.h"
 #include "base/path_room.h"
+#include "base/windows/owned_handle.h"
 #include "list/list_search.h"
 
 namespace tavix {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/path_room.h"
-#include "list/list_file.h"
+#include "list/windows/list_file.h"
 #include "list/list_names.h"
 #include "list/list_place.h"
 #include "platform/interrupt.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "platform/temporary_folder.h"
 
 namespace tavixlist {

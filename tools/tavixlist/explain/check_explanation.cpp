@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "check/application_steps.h"
-#include "check/identity.h"
-#include "list/list_file.h"
+#include "check/windows/application_steps.h"
+#include "check/windows/identity.h"
+#include "list/windows/list_file.h"
 #include "list/list_names.h"
 
 namespace tavixlist {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/owned_descriptor.h"
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "platform/file_open.h"
 #include "platform/utf16_text.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "platform/file_replace_steps.h"
 #include "platform/long_path.h"
 #include "platform/utf16_text.h"

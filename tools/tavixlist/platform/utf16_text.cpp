@@ -3,7 +3,7 @@
 #include <climits>
 #include <new>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 
 namespace tavixlist {
 

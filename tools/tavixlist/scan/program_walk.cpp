@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "platform/long_path.h"
 #include "platform/utf16_text.h"
 

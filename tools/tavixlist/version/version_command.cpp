@@ -1,7 +1,7 @@
 // tavixlist version PATH: the file version as the library reads it.
 #include <windows.h>
 
-#include "check/identity.h"
+#include "check/windows/identity.h"
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
