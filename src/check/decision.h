@@ -49,13 +49,14 @@ struct Verdict {
 };
 
 // Decides for an application with `version` (all ones: read it through
-// `steps`). Every failure on the way answers compatible; only a version below
-// "MinVersion" or above "MaxVersion" of the application's first line is
-// incompatible, and "MaxVersion" is looked at only when "MinVersion" did not
-// exclude the version. The list is searched before the version is read, and
-// the version is read only when the deciding line has a bound: most programs
-// asked about are not listed, and their files are then never opened. Since
-// every failed step answers compatible, the order changes no answer.
+// `steps`). Every failure on the way answers compatible; only a version
+// outside the compatible range of the application's first line
+// (CompatibleRangeOf) is incompatible, and one below "MinVersion" is told as
+// such even when it lies above "MaxVersion" too. The list is searched before
+// the version is read, and the version is read only when the deciding line has
+// a bound: most programs asked about are not listed, and their files are then
+// never opened. Since every failed step answers compatible, the order changes
+// no answer.
 Verdict DecideCompatibility(uint64_t version, CheckSteps &steps);
 
 }  // namespace tavix
