@@ -42,7 +42,7 @@ bool ReadVersionResource(const wchar_t *path, uint64_t *version) {
     const VersionFunctions functions;
     if (!functions.ok()) return false;
     // The fixed file information stands at the very start of the version
-    // block, behind the root's header and key; the platform copies as much
+    // block, after the root's header and key; the platform copies as much
     // of a larger block as fits. So one reading into a block of a fixed size
     // gives the version without asking the block's size first, which would
     // open and map the file a second time.

@@ -5,7 +5,7 @@
 #include "frame/windows/module_handle.h"
 
 namespace {
-// The library's only state. Written only here, read by the list search.
+// The library's only state. Written only here, read by the exports.
 HMODULE LibraryModuleHandle = nullptr;
 }  // namespace
 

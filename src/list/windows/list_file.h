@@ -15,9 +15,8 @@
 namespace tavix {
 
 // The path of the list beside the file of `module`. False when the platform
-// gives no path or cuts it short (the result fills the whole room), when the
-// folder's last backslash lies before position 3 (a module in the root of a
-// drive), or when the list's name does not fit behind the folder.
+// gives no path or cuts it short (the result fills the whole room), or when
+// ListPathBesideFile gives no place for the list.
 bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]);
 
 // Opens the list at `path` for reading, sharing it with readers, writers and
