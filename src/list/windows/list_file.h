@@ -21,12 +21,10 @@ bool ListPathBeside(HMODULE module, wchar_t (&path)[kPathRoom]);
 
 // Opens the list at `path` for reading, sharing it with readers, writers and
 // whoever renames or deletes it: an editor or a sync agent that keeps the list
-// open for writing must not turn every answer into "no list". (A writer that
-// changes bytes while a search reads them can make it see a half-written
-// line; a list is replaced safely only by renaming a new one over it.) A
-// sharing or lock violation, from a holder that shares no reading, is waited
-// out for about 100 ms (the list may be in the middle of being replaced); no
-// other failure is retried. 0 and an open handle, or the platform's error.
+// open must not turn every answer into "no list" (a list is replaced safely
+// only by renaming a new one over it). A sharing or lock violation is waited
+// out for about 100 ms, as the list may be being replaced; no other failure
+// is retried. 0 and an open handle, or the platform's error.
 DWORD OpenListFile(const wchar_t *path, OwnedHandle *file);
 
 // A ReadBlock over an open list's HANDLE: the raw bytes, as they stand.
