@@ -18,7 +18,7 @@
 #include "base/owned_handle.h"
 #include "list/list_file.h"
 #include "list/list_reader.h"
-#include "model/list_model.h"
+#include "list_model/list_model.h"
 #include "temp_folder.h"
 #include "translating_source.h"
 

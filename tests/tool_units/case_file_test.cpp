@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keeper/case_file.h"
+#include "cases/case_file.h"
 
 namespace {
 

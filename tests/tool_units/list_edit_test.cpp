@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "keeper/list_edit.h"
-#include "keeper/name_refusal.h"
-#include "model/list_model.h"
+#include "edits/list_edit.h"
+#include "names/name_refusal.h"
+#include "list_model/list_model.h"
 
 namespace tavixlist {
 namespace {

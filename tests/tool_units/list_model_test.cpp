@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/list_model.h"
+#include "list_model/list_model.h"
 
 namespace tavixlist {
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "lint/list_lint.h"
-#include "model/list_model.h"
-#include "version/meant_version.h"
-#include "version/version_format.h"
+#include "list_model/list_model.h"
+#include "versions/meant_version.h"
+#include "versions/version_format.h"
 
 namespace tavixlist {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "version/version_format.h"
+#include "versions/version_format.h"
 
 namespace {
 

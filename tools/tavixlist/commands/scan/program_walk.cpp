@@ -1,0 +1,90 @@
+#include "program_walk.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/owned_handle.h"
+#include "native/long_path.h"
+#include "native/utf16_text.h"
+
+namespace tavixlist {
+namespace {
+
+bool IsProgramName(const std::wstring &name) {
+    if (name.size() < 4) return false;
+    const std::wstring_view suffix = std::wstring_view(name).substr(name.size() - 4);
+    return CompareStringOrdinal(suffix.data(), 4, L".exe", 4, TRUE) == CSTR_EQUAL;
+}
+
+struct Listing {
+    std::vector<std::wstring> files;
+    std::vector<std::wstring> folders;
+};
+
+// The names in `folder`, each kind in ordinal order. False with the system's
+// error when it cannot be listed.
+bool ListFolder(const std::wstring &folder, Listing &listing, DWORD &failure) {
+    WIN32_FIND_DATAW found;
+    const tavix::OwnedFindHandle find(FindFirstFileExW(LongPath(folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find) {
+        failure = GetLastError();
+        return false;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) listing.folders.push_back(name);
+        } else {
+            listing.files.push_back(name);
+        }
+    } while (FindNextFileW(find.get(), &found));
+    failure = GetLastError();
+    if (failure != ERROR_NO_MORE_FILES) return false;
+    const auto ordinal = [](const std::wstring &a, const std::wstring &b) {
+        return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, FALSE) == CSTR_LESS_THAN;
+    };
+    std::sort(listing.files.begin(), listing.files.end(), ordinal);
+    std::sort(listing.folders.begin(), listing.folders.end(), ordinal);
+    return true;
+}
+
+}  // namespace
+
+bool WalkPrograms(const std::wstring &folder, const WalkVisitor &visitor, const std::function<bool()> &stop,
+                  std::string &error) {
+    // "C:\" lists as "C:" + "\*", and its files join as "C:" + "\" + name.
+    std::wstring root = folder;
+    while (!root.empty() && (root.back() == L'\\' || root.back() == L'/')) root.pop_back();
+    // Folders still to visit, the next one last: a stack instead of recursion,
+    // as deep as paths go.
+    std::vector<std::wstring> pending{root};
+    bool first = true;
+    while (!pending.empty()) {
+        const std::wstring current = std::move(pending.back());
+        pending.pop_back();
+        Listing listing;
+        DWORD failure = 0;
+        if (!ListFolder(current, listing, failure)) {
+            if (first) {
+                error = "cannot list " + Utf8FromUtf16(folder) + ": " + SystemErrorText(failure);
+                return false;
+            }
+            visitor.unreadable(current, failure);
+            continue;
+        }
+        first = false;
+        for (const std::wstring &name : listing.files) {
+            if (stop()) return false;
+            visitor.file();
+            if (IsProgramName(name)) visitor.program(current + L"\\" + name);
+        }
+        for (auto name = listing.folders.rbegin(); name != listing.folders.rend(); ++name) {
+            pending.push_back(current + L"\\" + *name);
+        }
+    }
+    return true;
+}
+
+}  // namespace tavixlist
