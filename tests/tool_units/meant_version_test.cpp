@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lint/list_lint.h"
+#include "linting/list_lint.h"
 #include "list_model/list_model.h"
 #include "versions/meant_version.h"
 #include "versions/version_format.h"

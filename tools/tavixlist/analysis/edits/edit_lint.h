@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lint/list_lint.h"
+#include "linting/list_lint.h"
 
 namespace tavixlist {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/lint_rules.h"
+#include "rule_table/lint_rules.h"
 
 namespace tavixlist {
 

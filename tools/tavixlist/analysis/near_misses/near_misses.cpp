@@ -1,7 +1,7 @@
 #include "near_misses/near_misses.h"
 
 
-#include "lint/key_spelling.h"
+#include "linting/key_spelling.h"
 #include "list/list_names.h"
 #include "list_model/list_model.h"
 #include "text/ascii_text.h"

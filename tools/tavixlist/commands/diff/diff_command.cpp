@@ -1,6 +1,6 @@
 // tavixlist diff OLD NEW [--json]
 #include "command/commands.h"
-#include "diff/list_diff.h"
+#include "comparison/list_diff.h"
 #include "files/list_loading.h"
 #include "output/output.h"
 #include "text/text_display.h"

@@ -1,6 +1,6 @@
 // tavixlist lint FILE [--json | --format text|json|sarif] [--strict] [--all]
 #include "command/commands.h"
-#include "lint/lint_report.h"
+#include "linting/lint_report.h"
 #include "files/list_loading.h"
 #include "output/output.h"
 #include "text/text_display.h"

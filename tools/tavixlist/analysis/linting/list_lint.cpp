@@ -1,10 +1,10 @@
-#include "lint/list_lint.h"
+#include "linting/list_lint.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
-#include "lint/line_rules.h"
+#include "linting/line_rules.h"
 #include "list/list_names.h"
 #include "list/text_mode.h"
 #include "list_model/list_model.h"

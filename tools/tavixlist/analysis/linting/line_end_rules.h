@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "TavixVersions.h"
-#include "lint/line_report.h"
+#include "linting/line_report.h"
 
 namespace tavixlist {
 

@@ -1,4 +1,4 @@
-#include "lint/key_spelling.h"
+#include "linting/key_spelling.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "lint/name_rules.h"
+#include "linting/name_rules.h"
 
 #include <stdexcept>
 
 #include "check/compatible_range.h"
-#include "lint/bound_rules.h"
+#include "linting/bound_rules.h"
 #include "list_model/list_model.h"
 #include "names/name_flaws.h"
 #include "text/ascii_text.h"

@@ -1,4 +1,4 @@
-#include "lint/lint_finding.h"
+#include "linting/lint_finding.h"
 
 #include "text/text_display.h"
 

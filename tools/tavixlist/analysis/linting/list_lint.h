@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "lint/lint_finding.h"
+#include "linting/lint_finding.h"
 
 namespace tavixlist {
 

@@ -1,4 +1,4 @@
-#include "diff/list_diff.h"
+#include "comparison/list_diff.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "lint/line_report.h"
+#include "linting/line_report.h"
 
 namespace tavixlist {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lint/list_lint.h"
+#include "linting/list_lint.h"
 
 namespace tavixlist {
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "lint/lint_finding.h"
-#include "lint/name_rules.h"
+#include "linting/lint_finding.h"
+#include "linting/name_rules.h"
 
 namespace tavixlist {
 

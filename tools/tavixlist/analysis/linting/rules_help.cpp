@@ -1,10 +1,10 @@
-#include "lint/rules_help.h"
+#include "linting/rules_help.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "text/help_entry.h"
-#include "rules/lint_rules.h"
+#include "rule_table/lint_rules.h"
 
 namespace tavixlist {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "TavixVersions.h"
-#include "lint/line_report.h"
+#include "linting/line_report.h"
 
 namespace tavixlist {
 

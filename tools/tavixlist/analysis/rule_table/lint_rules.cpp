@@ -1,4 +1,4 @@
-#include "rules/lint_rules.h"
+#include "rule_table/lint_rules.h"
 
 #include <array>
 #include <cstddef>

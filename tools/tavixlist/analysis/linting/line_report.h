@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lint/lint_finding.h"
+#include "linting/lint_finding.h"
 
 namespace tavixlist {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "TavixVersions.h"
-#include "lint/line_report.h"
+#include "linting/line_report.h"
 
 namespace tavixlist {
 

@@ -1,4 +1,4 @@
-#include "lint/line_end_rules.h"
+#include "linting/line_end_rules.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "lint/lint_report.h"
+#include "linting/lint_report.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "lint/key_rules.h"
+#include "linting/key_rules.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "check/version_text.h"
-#include "lint/key_spelling.h"
-#include "lint/rule_words.h"
+#include "linting/key_spelling.h"
+#include "linting/rule_words.h"
 #include "list/list_names.h"
 #include "text/text_display.h"
 

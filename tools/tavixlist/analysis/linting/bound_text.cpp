@@ -1,4 +1,4 @@
-#include "lint/bound_text.h"
+#include "linting/bound_text.h"
 
 #include "base/char_class.h"
 #include "check/version_text.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "TavixVersions.h"
-#include "lint/line_report.h"
+#include "linting/line_report.h"
 #include "list_model/id_table.h"
 
 namespace tavixlist {

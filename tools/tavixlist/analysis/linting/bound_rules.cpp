@@ -1,4 +1,4 @@
-#include "lint/bound_rules.h"
+#include "linting/bound_rules.h"
 
 #include <string>
 #include <string_view>
@@ -6,8 +6,8 @@
 
 #include "base/char_class.h"
 #include "check/version_text.h"
-#include "lint/bound_text.h"
-#include "lint/rule_words.h"
+#include "linting/bound_text.h"
+#include "linting/rule_words.h"
 #include "list/entry.h"
 #include "list/list_names.h"
 #include "text/ascii_text.h"

@@ -1,13 +1,13 @@
-#include "lint/line_rules.h"
+#include "linting/line_rules.h"
 
 #include <algorithm>
 #include <string>
 
 #include "TavixVersions.h"
-#include "lint/bound_rules.h"
-#include "lint/key_rules.h"
-#include "lint/line_end_rules.h"
-#include "lint/line_report.h"
+#include "linting/bound_rules.h"
+#include "linting/key_rules.h"
+#include "linting/line_end_rules.h"
+#include "linting/line_report.h"
 #include "list/entry.h"
 #include "list/list_names.h"
 #include "list_model/list_model.h"
