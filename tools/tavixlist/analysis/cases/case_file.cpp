@@ -8,18 +8,19 @@
 namespace tavixlist {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// What separates the fields of a case line: a space or a tab.
+bool SeparatesFields(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && SeparatesFields(text.front())) text.remove_prefix(1);
+    while (!text.empty() && SeparatesFields(text.back())) text.remove_suffix(1);
     return text;
 }
 
 // The last word of `text` taken off its end.
 std::string_view TakeLastWord(std::string_view &text) {
     size_t start = text.size();
-    while (start > 0 && !IsBlank(text[start - 1])) --start;
+    while (start > 0 && !SeparatesFields(text[start - 1])) --start;
     const std::string_view word = text.substr(start);
     text = Trim(text.substr(0, start));
     return word;
@@ -35,7 +36,7 @@ bool TakeQuotedName(std::string_view &text, std::string &name, std::string &erro
         } else if (i + 1 < text.size() && text[i + 1] == '"') {
             name += '"';
             ++i;
-        } else if (i + 1 == text.size() || IsBlank(text[i + 1])) {
+        } else if (i + 1 == text.size() || SeparatesFields(text[i + 1])) {
             text.remove_prefix(i + 1);
             return true;
         } else {

@@ -44,10 +44,10 @@ void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
         const char *first = entry.values[where->second];
         const bool known = std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
         const bool matters = known && ValuesDiffer(key, first, entry.values[i]);
-        if (!report.Keeps(matters ? Severity::kError : Severity::kWarning)) continue;
-        report.Add(matters ? Severity::kError : Severity::kWarning, Rule::kRepeatedKey,
-                   "key " + QuotedExcerpt(key) + " stands again: only its first value " + QuotedExcerpt(first) +
-                       " counts, " + QuotedExcerpt(entry.values[i]) + " is ignored");
+        report.AddMade(matters ? Severity::kError : Severity::kWarning, Rule::kRepeatedKey, [&] {
+            return "key " + QuotedExcerpt(key) + " stands again: only its first value " + QuotedExcerpt(first) +
+                   " counts, " + QuotedExcerpt(entry.values[i]) + " is ignored";
+        });
     }
 }
 

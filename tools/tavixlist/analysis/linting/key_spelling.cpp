@@ -16,8 +16,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr size_t kLongestLookedAt = 32;
 constexpr size_t kShortestLookedAt = 4;  // "MinV"
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
 // Edits that turn `a` into `b`: a letter inserted, removed or replaced, or
 // two neighbours swapped, each one edit.
 size_t EditDistance(std::string_view a, std::string_view b) {
@@ -76,10 +74,14 @@ std::optional<KeyMisspelling> MisspeltKey(std::string_view key) {
     // The key folded: no white space or underscores, in lower case.
     std::string folded;
     bool blank_inside = false, blank_around = false, underscore = false;
+    // A key, read from one line, holds no line feed: its white space is the
+    // white space that Trimmed takes off.
+    const std::string_view inner = Trimmed(rest);
+    const size_t inner_begin = static_cast<size_t>(inner.data() - rest.data());
     for (size_t i = 0; i < rest.size(); ++i) {
         const char c = rest[i];
-        if (IsBlank(c)) {
-            const bool edge = rest.find_first_not_of(" \t\r\v\f") > i || rest.find_last_not_of(" \t\r\v\f") < i;
+        if (tavix::IsSpace(c)) {
+            const bool edge = i < inner_begin || i >= inner_begin + inner.size();
             (edge ? blank_around : blank_inside) = true;
             continue;
         }
@@ -98,7 +100,7 @@ std::optional<KeyMisspelling> MisspeltKey(std::string_view key) {
         // Letter case counts only when the letters themselves agree.
         std::string cased;
         for (const char c : rest) {
-            if (!IsBlank(c) && c != '_') cased += c;
+            if (!tavix::IsSpace(c) && c != '_') cased += c;
         }
         if (cased != known) Join(how, "letter case counts");
         if (blank_around) Join(how, "white space around it");

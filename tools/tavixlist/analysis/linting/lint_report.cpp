@@ -3,17 +3,14 @@
 #include <functional>
 #include <map>
 
-#include "text/file_uri.h"
 #include "json/json_document.h"
 #include "json/json_writer.h"
 #include "json/tool_identity.h"
+#include "text/counted.h"
+#include "text/file_uri.h"
 
 namespace tavixlist {
 namespace {
-
-std::string Counted(size_t count, const char *one, const char *many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 std::string Hex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

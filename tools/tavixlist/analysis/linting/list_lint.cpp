@@ -53,19 +53,19 @@ Finding TooLarge(uint64_t size) {
                        "");
 }
 
-bool IsBlank(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '\r' || byte == tavix::kEndOfListMark; }
+// A byte of the lines after a 0x1A that puts no text there: they are told
+// apart as blank, or as holding text that the library never reads.
+bool ShowsNoText(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == tavix::kEndOfListMark; }
 
 // A 0x1A that is the file's last byte changes nothing; one with anything
-// behind it hides that from the library. False when nothing lies behind it.
+// after it hides that from the library. False when nothing lies after it.
 bool CheckEndMark(const ListModel &list, std::string_view line_text, Findings &findings) {
     const size_t bytes = list.Raw().size() - list.contents_end - 1;
     if (bytes == 0) return false;
     size_t lines_with_text = 0;
     for (const UnreadLine &line : list.unread) {
         const std::string_view text = list.Raw().substr(line.begin, line.end - line.begin);
-        if (std::any_of(text.begin(), text.end(), [](char c) {
-                return c != '\n' && !IsBlank(static_cast<unsigned char>(c));
-            })) {
+        if (!std::all_of(text.begin(), text.end(), ShowsNoText)) {
             ++lines_with_text;
         }
     }

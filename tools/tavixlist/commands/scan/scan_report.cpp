@@ -1,6 +1,7 @@
 #include "scan_report.h"
 
 #include "json/json_document.h"
+#include "text/counted.h"
 #include "text/reason_phrase.h"
 #include "versions/version_format.h"
 
@@ -9,10 +10,6 @@ namespace {
 
 std::string VersionText(const ScannedProgram &program) {
     return program.version ? DottedVersion(*program.version) : std::string("none");
-}
-
-std::string Counted(size_t count, const char *one, const char *many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "bounds/bounds_text.h"
 #include "output/output.h"
 #include "json/json_document.h"
+#include "text/counted.h"
 #include "text/text_display.h"
 
 namespace tavixlist {
@@ -82,8 +83,8 @@ Expected<int> RunShow(const ParsedArguments &arguments) {
         WriteShowText(model, names, text);
     }
     if (!json && arguments.positional.size() == 1) {
-        text += file.text + ": " + std::to_string(model.names.size()) + (model.names.size() == 1 ? " name" : " names") +
-                " in " + std::to_string(model.lines.size()) + (model.lines.size() == 1 ? " line\n" : " lines\n");
+        text += file.text + ": " + Counted(model.names.size(), "name", "names") + " in " +
+                Counted(model.lines.size(), "line", "lines") + "\n";
     }
     WriteOut(text);
     return arguments.positional.size() == 2 && names.empty() ? kExitNotListed : kExitDone;
