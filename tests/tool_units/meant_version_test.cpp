@@ -43,10 +43,10 @@ TEST(MeantMajorVersion, HintsAVersionArgumentUpToTheThreshold) {
 }
 
 std::string BoundDigitsMessage(std::string_view line) {
-    ListModel list;
-    std::string failure;
-    EXPECT_TRUE(BuildListModel(std::string(line), list, failure)) << failure;
-    for (const Finding &finding : LintModel(list).findings) {
+    const tavixlist::Expected<ListModel> list = BuildListModel(std::string(line));
+    EXPECT_TRUE(list) << list.failure().message;
+    if (!list) return {};
+    for (const Finding &finding : LintModel(*list).findings) {
         if (finding.rule == Rule::kBoundDigits) return finding.message;
     }
     return {};

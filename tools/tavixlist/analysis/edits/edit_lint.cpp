@@ -45,13 +45,10 @@ std::string ReadingDifferences(const LintResult &lint) {
 }
 
 LintResult LintOfBytes(std::string &bytes) {
-    ListModel model;
-    std::string failure;
-    if (!BuildListModel(std::move(bytes), model, failure)) {
-        throw std::logic_error("the edited list cannot be read whole: " + failure);
-    }
-    LintResult lint = LintModel(model);
-    bytes = model.TakeBytes();  // the findings hold excerpts of their own
+    Expected<ListModel> model = BuildListModel(std::move(bytes));
+    if (!model) throw std::logic_error("the edited list cannot be read whole: " + model.failure().message);
+    LintResult lint = LintModel(*model);
+    bytes = model->TakeBytes();  // the findings hold excerpts of their own
     return lint;
 }
 

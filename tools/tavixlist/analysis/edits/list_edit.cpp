@@ -61,11 +61,11 @@ std::string EditedLine(const ListModel &list, const ListLine &line, const BoundE
 // reads them again and then given back, so that a large list is not held twice.
 void CheckEditedList(const ListModel &list, SetEdit &edit, std::string_view name, const BoundEdit &lowest,
                      const BoundEdit &highest) {
-    ListModel edited;
-    std::string failure;
     const ListName *before = list.Find(name);
-    const bool read = BuildListModel(std::move(edit.bytes), edited, failure);
-    const ListName *after = read ? edited.Find(name) : nullptr;
+    Expected<ListModel> read = BuildListModel(std::move(edit.bytes));
+    if (!read) throw std::logic_error("the edited list cannot be read whole: " + read.failure().message);
+    ListModel &edited = *read;
+    const ListName *after = edited.Find(name);
     const auto reads = [](const std::optional<ListBound> &was, const std::optional<ListBound> &is,
                           const BoundEdit &bound) {
         if (bound.kind == BoundEdit::kSet) return is && is->text == PackedHex(bound.value);
@@ -131,13 +131,11 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
         kept_from = line.end;
     }
     edit.bytes.append(raw.substr(kept_from));
-    ListModel edited;
-    std::string failure;
-    const bool read = BuildListModel(std::move(edit.bytes), edited, failure);
-    if (!read || edited.Find(name) != nullptr || edited.lines.size() != list.lines.size() - edit.lines.size()) {
+    Expected<ListModel> read = BuildListModel(std::move(edit.bytes));
+    if (!read || read->Find(name) != nullptr || read->lines.size() != list.lines.size() - edit.lines.size()) {
         throw std::logic_error("the list without the name's lines does not read as it should");
     }
-    edit.bytes = edited.TakeBytes();  // lent, as for set
+    edit.bytes = read->TakeBytes();  // lent, as for set
     return edit;
 }
 

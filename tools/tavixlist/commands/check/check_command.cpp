@@ -11,6 +11,7 @@
 #include "near_misses/near_misses.h"
 #include "list_model/list_model.h"
 #include "files/file_open.h"
+#include "files/list_loading.h"
 #include "output/interrupt.h"
 #include "output/output.h"
 #include "native/utf16_text.h"
@@ -30,23 +31,22 @@ bool FileExists(const std::wstring &path) { return GetFileAttributesW(path.c_str
 NearMisses LookAround(const std::wstring &list, const Explanation &e) {
     NearMisses found;
     if (!e.name || list.empty() || (e.reason == Reason::kNoList)) return found;
-    std::string error;
-    const tavix::OwnedFile raw = OpenForReading(list, error);
-    ListModel model;
-    if (!raw || !ReadListModel(raw.get(), model, error)) return found;
-    return FindNearMisses(model, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number);
+    const Expected<ListModel> model = LoadList(list, Utf8FromUtf16(list));
+    if (!model) return found;
+    return FindNearMisses(*model, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number);
 }
 
 // A list of 2 GiB or more is refused, as every command refuses it
-// (ReadListModel), before any copy of it is made. A list that cannot be
-// opened is left to the library's own reading, which the report tells.
-bool WithinListLimit(const std::wstring &list, const std::string &shown, std::string &error) {
-    std::string failure;
-    const tavix::OwnedFile raw = OpenForReading(list, failure);
-    uint64_t size = 0;
-    if (!raw || !ListFileSize(raw.get(), size, failure) || size < kListSizeLimit) return true;
-    error = "refused the list " + shown + ": " + ListTooLargeWords(size);
-    return false;
+// (ReadListModel), before any copy of it is made: its size alone is read. A
+// list that cannot be opened is left to the library's own reading, which the
+// report tells.
+Expected<void> WithinListLimit(const std::wstring &list, const std::string &shown) {
+    std::string unopened;
+    const tavix::OwnedFile raw = OpenForReading(list, unopened);
+    if (!raw) return {};
+    const Expected<uint64_t> size = ListFileSize(raw.get());
+    if (!size || *size < kListSizeLimit) return {};
+    return Failure{"refused the list " + shown + ": " + ListTooLargeWords(*size)};
 }
 
 }  // namespace
@@ -69,12 +69,16 @@ Expected<int> RunCheck(const ParsedArguments &arguments) {
     AnsweringLibrary library;
     const Argument *dll = arguments.Find("--dll");
     const Argument *list = arguments.Find("--list");
-    if (list != nullptr && !WithinListLimit(list->native, list->text, error)) return Failure{error};
+    if (list != nullptr) {
+        if (Expected<void> within = WithinListLimit(list->native, list->text); !within) return std::move(within).failure();
+    }
     if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
         return Failure{error};
     }
-    if (!library.list_path().empty() && !WithinListLimit(library.list_path(), Utf8FromUtf16(library.list_path()), error))
-        return Failure{error};
+    if (!library.list_path().empty()) {
+        Expected<void> within = WithinListLimit(library.list_path(), Utf8FromUtf16(library.list_path()));
+        if (!within) return std::move(within).failure();
+    }
 
     const unsigned char answer = library.Check(path.native.c_str(), version);
     const Explanation explanation = ExplainCheck(path.native, version, given != nullptr, library.module());

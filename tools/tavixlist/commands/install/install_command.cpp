@@ -101,20 +101,19 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     const bool backup_placed = outcome == ReplaceOutcome::kReplaced;
     if (!backup_placed) WriteErr("tavixlist install: the new list is live, but " + error + "\n");
     const bool existed = previous.existed;
-    ListModel old_list;
-    std::string unread;
-    const bool compared = !existed || BuildListModel(std::move(previous.bytes), old_list, unread);
+    const Expected<ListModel> old_list = existed ? BuildListModel(std::move(previous.bytes)) : ListModel{};
+    const bool compared = old_list.has_value();
     std::string report = "installed " + file.text + " as " + target_text + "\n";
     if (options.keep_backup && existed && backup_placed) {
         report += "kept the previous list as " + replace_steps::PathText(BackupPathOf(target)) + "\n";
     }
     if (!compared) {
         // Installing a mended list over one the library cannot read is what install is for.
-        report += "the list it replaced cannot be read as the library reads it (" + unread +
+        report += "the list it replaced cannot be read as the library reads it (" + old_list.failure().message +
                   "), so what changed is not told\n";
     } else {
         report +=
-            DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(old_list, new_list));
+            DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(*old_list, new_list));
     }
     WriteOut(report);
     return backup_placed ? kExitInstalled : kExitChangedIncompletely;

@@ -58,10 +58,10 @@ std::string_view BoundIn(const BlacklistEntry &entry, const char *key, std::stri
 
 // Each line of `raw` as the library's reader gives it in the library's text
 // mode, handed to `each` with its facts and its NUL-terminated text, in the
-// manner of a parser's handler. False when the reader fails (a line too long
-// for the library); then `failure` says why.
+// manner of a parser's handler. A failure when the reader fails (a line too
+// long for the library).
 template <typename Handler>
-bool ReadEachLine(std::string_view raw, bool &ended_at_mark, std::string &failure, Handler &&each) {
+Expected<void> ReadEachLine(std::string_view raw, bool &ended_at_mark, Handler &&each) {
     MemoryList memory{raw};
     tavix::ListReader reader(&memory, MemoryList::Read, tavix::kMaxLineLength, tavix::ScanWidth::k16Bytes,
                              tavix::LineEnds::kTextMode);
@@ -73,18 +73,17 @@ bool ReadEachLine(std::string_view raw, bool &ended_at_mark, std::string &failur
         if (status == tavix::LineStatus::kEnd) break;
         if (status == tavix::LineStatus::kFailed) {
             if (reader.failure() == tavix::ReadFailure::kNoMemory) throw std::bad_alloc();
-            failure = "line " + std::to_string(facts.number + 1) +
-                      " is too long for the library, which then reads no list";
-            return false;
+            return Failure{"line " + std::to_string(facts.number + 1) +
+                           " is too long for the library, which then reads no list"};
         }
         each(facts, text);
     }
     ended_at_mark = reader.ended_at_mark();
-    return true;
+    return {};
 }
 
-// The raw lines behind the 0x1A at `mark`: the library never reads them.
-std::vector<UnreadLine> UnreadLinesBehind(std::string_view raw, size_t mark, size_t mark_line) {
+// The raw lines after the 0x1A at `mark`: the library never reads them.
+std::vector<UnreadLine> UnreadLinesAfter(std::string_view raw, size_t mark, size_t mark_line) {
     std::vector<UnreadLine> unread;
     size_t number = mark_line;
     for (size_t begin = mark + 1; begin < raw.size(); ++number) {
@@ -98,18 +97,15 @@ std::vector<UnreadLine> UnreadLinesBehind(std::string_view raw, size_t mark, siz
 
 }  // namespace
 
-bool ReadAllBytes(std::FILE *file, std::string &bytes, std::string &failure) {
+Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes) {
     char block[64 * 1024];
     for (;;) {
         const size_t n = std::fread(block, 1, sizeof block, file);
         bytes.append(block, n);
         if (n < sizeof block) break;
     }
-    if (std::ferror(file)) {
-        failure = std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (std::ferror(file)) return Failure{std::strerror(errno)};
+    return {};
 }
 
 const ListName *ListModel::Find(std::string_view name) const {
@@ -156,7 +152,7 @@ std::string ListTooLargeWords(uint64_t size) {
            "signed 32-bit numbers, and every lookup would read all of it";
 }
 
-bool ListFileSize(std::FILE *file, uint64_t &size, std::string &failure) {
+Expected<uint64_t> ListFileSize(std::FILE *file) {
 #ifdef _WIN32
     const bool at_end = _fseeki64(file, 0, SEEK_END) == 0;
     const int64_t end = at_end ? _ftelli64(file) : -1;
@@ -164,35 +160,27 @@ bool ListFileSize(std::FILE *file, uint64_t &size, std::string &failure) {
     const bool at_end = fseeko(file, 0, SEEK_END) == 0;
     const int64_t end = at_end ? static_cast<int64_t>(ftello(file)) : -1;
 #endif
-    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        failure = std::strerror(errno);
-        return false;
-    }
-    size = static_cast<uint64_t>(end);
-    return true;
+    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return Failure{std::strerror(errno)};
+    return static_cast<uint64_t>(end);
 }
 
-bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure) {
-    uint64_t size = 0;
-    if (!ListFileSize(file, size, failure)) return false;
-    if (size >= kListSizeLimit) {
-        failure = ListTooLargeWords(size) + "; it is not read";
-        return false;
-    }
+Expected<ListModel> ReadListModel(std::FILE *file) {
+    const Expected<uint64_t> size = ListFileSize(file);
+    if (!size) return size.failure();
+    if (*size >= kListSizeLimit) return Failure{ListTooLargeWords(*size) + "; it is not read"};
     // Room for the whole file at once, so that its bytes are never copied
     // into a buffer grown on the way.
     std::string raw;
-    raw.reserve(static_cast<size_t>(size));
-    if (!ReadAllBytes(file, raw, failure)) return false;
+    raw.reserve(static_cast<size_t>(*size));
+    if (Expected<void> read = ReadAllBytes(file, raw); !read) return std::move(read).failure();
     if (raw.size() >= kListSizeLimit) {  // grown while it was read
-        failure = ListTooLargeWords(raw.size()) + "; it is not read";
-        return false;
+        return Failure{ListTooLargeWords(raw.size()) + "; it is not read"};
     }
-    return BuildListModel(std::move(raw), model, failure);
+    return BuildListModel(std::move(raw));
 }
 
-bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
-    model = ListModel{};
+Expected<ListModel> BuildListModel(std::string raw) {
+    ListModel model;
     model.raw_ = std::make_unique<std::string>(std::move(raw));
     const std::string_view bytes = model.Raw();
     // Every line but the last ends in a line feed: room for them all at
@@ -203,8 +191,8 @@ bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
     std::vector<std::pair<uint32_t, uint32_t>> shadowed;
     size_t position = 0;
     bool ended_at_mark = false;
-    const bool whole = ReadEachLine(bytes, ended_at_mark, failure, [&](const tavix::LineFacts &facts,
-                                                                       tavix::ByteView text) {
+    Expected<void> whole = ReadEachLine(bytes, ended_at_mark, [&](const tavix::LineFacts &facts,
+                                                                  tavix::ByteView text) {
         ListLine line;
         line.number = static_cast<uint32_t>(facts.number);
         line.begin = static_cast<uint32_t>(position);
@@ -233,7 +221,7 @@ bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
         model.names.push_back({*name, BoundIn(*entry, tavix::kMinVersionKey, kept),
                                BoundIn(*entry, tavix::kMaxVersionKey, kept), {}, line.number});
     });
-    if (!whole) return false;
+    if (!whole) return std::move(whole).failure();
     // Each name's shadowed lines, in order, in one block.
     std::stable_sort(shadowed.begin(), shadowed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -253,9 +241,9 @@ bool BuildListModel(std::string raw, ListModel &model, std::string &failure) {
     if (ended_at_mark) {
         const bool own_line = model.lines.empty() || model.lines.back().has_line_end;
         model.mark_line = own_line ? model.lines.size() + 1 : model.lines.size();
-        model.unread = UnreadLinesBehind(bytes, position, model.mark_line);
+        model.unread = UnreadLinesAfter(bytes, position, model.mark_line);
     }
-    return true;
+    return model;
 }
 
 tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line) {

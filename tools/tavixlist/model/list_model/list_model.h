@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/owned.h"
+#include "failure/expected.h"
 #include "check/compatible_range.h"
 #include "check/version_text.h"
 #include "list_model/id_table.h"
@@ -34,18 +35,18 @@ struct ListLine {
     uint32_t number = 0;     // counted from 1; every line feed ends a line
     uint32_t begin = 0;      // offset of its first byte in the file
     uint32_t text_size = 0;  // the bytes the library reads, up to a NUL byte
-    uint32_t end = 0;        // behind its line end, or where the library stops reading
+    uint32_t end = 0;        // just after its line end, or where the library stops reading
     bool has_line_end = false;
     bool cut_by_nul = false;  // a NUL byte ended its text before its line end
     bool is_entry = false;    // the core's grammar takes its text for an entry
 };
 
-// A line of the raw bytes behind the 0x1A that ends the list, which the
+// A line of the raw bytes after the 0x1A that ends the list, which the
 // library never reads: the first is the rest of the mark's own line.
 struct UnreadLine {
     size_t number = 0;  // counted on from the lines before, the mark's line first
     size_t begin = 0;   // offset in the file
-    size_t end = 0;     // behind its line feed, or the end of the file
+    size_t end = 0;     // just after its line feed, or the end of the file
 };
 
 // A "MinVersion" or "MaxVersion" of a deciding line: its text, in the
@@ -127,16 +128,16 @@ public:
     std::string_view LineEnd() const;
 
 private:
-    friend bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
+    friend Expected<ListModel> BuildListModel(std::string raw);
     std::unique_ptr<std::string> raw_;
     std::vector<uint32_t> shadowed_;  // the names' shadowed lines, name by name
     IdTable index_;                   // each name's place in `names`, by the hash of the name
 };
 
-// The model of a list whose file holds `raw`, read in one pass. False when
-// the library would not read it whole (a line too long for it); then
-// `failure` says why. Throws std::bad_alloc when memory runs out.
-bool BuildListModel(std::string raw, ListModel &model, std::string &failure);
+// The model of a list whose file holds `raw`, read in one pass; a failure
+// when the library would not read it whole (a line too long for it). Throws
+// std::bad_alloc when memory runs out.
+Expected<ListModel> BuildListModel(std::string raw);
 
 // No command reads a list of this many bytes or more: the list's format keeps
 // its positions and line lengths in signed 32-bit numbers, and every lookup of
@@ -147,17 +148,15 @@ constexpr uint64_t kListSizeLimit = uint64_t{1} << 31;
 std::string ListTooLargeWords(uint64_t size);
 
 // The size of `file`, opened in binary mode, which is left at its start.
-// False when it cannot be told; then `failure` says why.
-bool ListFileSize(std::FILE *file, uint64_t &size, std::string &failure);
+Expected<uint64_t> ListFileSize(std::FILE *file);
 
 // Reads `file`, opened in binary mode, from its start to its end and builds
-// its model. False on a read error too, and for a file of kListSizeLimit
+// its model. A failure on a read error too, and for a file of kListSizeLimit
 // bytes or more, which is not read at all.
-bool ReadListModel(std::FILE *file, ListModel &model, std::string &failure);
+Expected<ListModel> ReadListModel(std::FILE *file);
 
-// Reads `file` from where it stands to its end, appending to `bytes`. False on
-// a read error, with `failure` saying why.
-bool ReadAllBytes(std::FILE *file, std::string &bytes, std::string &failure);
+// Reads `file` from where it stands to its end, appending to `bytes`.
+Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes);
 
 // The entry of one of the model's lines by the core's grammar, parsed anew;
 // null for a line that is no entry. Throws std::bad_alloc when memory runs out.

@@ -7,8 +7,8 @@
 namespace tavixlist {
 namespace {
 
-Failure CannotOpen(const Argument &file, const std::string &why) { return {"cannot open " + file.text + ": " + why}; }
-Failure CannotRead(const Argument &file, const std::string &why) { return {"cannot read " + file.text + ": " + why}; }
+Failure CannotOpen(const std::string &shown, const std::string &why) { return {"cannot open " + shown + ": " + why}; }
+Failure CannotRead(const std::string &shown, const std::string &why) { return {"cannot read " + shown + ": " + why}; }
 
 }  // namespace
 
@@ -18,28 +18,28 @@ bool NamesNothing(const Argument &file) {
            std::filesystem::file_type::not_found;
 }
 
-Expected<ListModel> LoadList(const Argument &file, const ListLoading &how) {
+Expected<ListModel> LoadList(const NativePath &path, const std::string &shown, const ListLoading &how) {
     std::string error;
-    const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error, nullptr, how.writers);
-    if (!raw) return CannotOpen(file, error);
-    uint64_t size = 0;
-    if (!ListFileSize(raw.get(), size, error)) return CannotRead(file, error);
-    if (size >= kListSizeLimit && how.sized_when_too_large) {
+    const tavix::OwnedFile raw = OpenRegularFileForReading(path, error, nullptr, how.writers);
+    if (!raw) return CannotOpen(shown, error);
+    const Expected<uint64_t> size = ListFileSize(raw.get());
+    if (!size) return CannotRead(shown, size.failure().message);
+    if (*size >= kListSizeLimit && how.sized_when_too_large) {
         ListModel model;
-        model.too_large_size = size;
+        model.too_large_size = *size;
         return model;
     }
-    ListModel model;
-    if (!ReadListModel(raw.get(), model, error)) return CannotRead(file, error);
+    Expected<ListModel> model = ReadListModel(raw.get());
+    if (!model) return CannotRead(shown, model.failure().message);
     return model;
 }
 
 Expected<std::string> LoadBytes(const Argument &file) {
     std::string error;
     const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error);
-    if (!raw) return CannotOpen(file, error);
+    if (!raw) return CannotOpen(file.text, error);
     std::string bytes;
-    if (!ReadAllBytes(raw.get(), bytes, error)) return CannotRead(file, error);
+    if (const Expected<void> read = ReadAllBytes(raw.get(), bytes); !read) return CannotRead(file.text, read.failure().message);
     return bytes;
 }
 

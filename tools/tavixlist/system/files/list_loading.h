@@ -21,9 +21,12 @@ struct ListLoading {
     bool sized_when_too_large = false;
 };
 
-// The model of the list `file`, a regular file read whole. A list of 2 GiB or
-// more is refused before it is read.
-Expected<ListModel> LoadList(const Argument &file, const ListLoading &how = {});
+// The model of the list at `path`, a regular file read whole, named `shown`
+// in the messages. A list of 2 GiB or more is refused before it is read.
+Expected<ListModel> LoadList(const NativePath &path, const std::string &shown, const ListLoading &how = {});
+inline Expected<ListModel> LoadList(const Argument &file, const ListLoading &how = {}) {
+    return LoadList(file.native, file.text, how);
+}
 
 // Whether `file` names nothing yet: no file, no folder, no link.
 bool NamesNothing(const Argument &file);
