@@ -36,8 +36,9 @@ TEST(MeantMajorVersion, HintsAVersionArgumentUpToTheThreshold) {
         {"1a", "(A.B.C.D)"},
     };
     for (const auto &[text, hint] : kCases) {
-        std::string error;
-        EXPECT_FALSE(ParseVersionArgument(text, error).has_value()) << text;
+        const Expected<uint64_t> version = ParseVersionArgument(text);
+        EXPECT_FALSE(version.has_value()) << text;
+        const std::string error = version ? std::string() : version.failure().message;
         EXPECT_NE(error.find(hint), std::string::npos) << text << ": " << error;
     }
 }

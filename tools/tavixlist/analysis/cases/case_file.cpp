@@ -27,8 +27,9 @@ std::string_view TakeLastWord(std::string_view &text) {
 }
 
 // The name in double quotes at the start of `text`, each "" in it standing
-// for one ", taken off; false when the quotes do not close it.
-bool TakeQuotedName(std::string_view &text, std::string &name, std::string &error) {
+// for one ", taken off; a failure when the quotes do not close it.
+Expected<std::string> TakeQuotedName(std::string_view &text) {
+    std::string name;
     constexpr std::string_view kDoubling = "a quote inside a quoted name is written twice: \"\"";
     for (size_t i = 1; i < text.size(); ++i) {
         if (text[i] != '"') {
@@ -38,66 +39,57 @@ bool TakeQuotedName(std::string_view &text, std::string &name, std::string &erro
             ++i;
         } else if (i + 1 == text.size() || SeparatesFields(text[i + 1])) {
             text.remove_prefix(i + 1);
-            return true;
+            return name;
         } else {
-            error = "text right after the closing quote of the name; " + std::string(kDoubling);
-            return false;
+            return Failure{"text right after the closing quote of the name; " + std::string(kDoubling)};
         }
     }
-    error = "the quoted name has no closing quote; " + std::string(kDoubling);
-    return false;
+    return Failure{"the quoted name has no closing quote; " + std::string(kDoubling)};
 }
 
-bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
+// The case on one line, its number left for the caller.
+Expected<ListCase> ParseCase(std::string_view text) {
     // A quoted name keeps its white space; an unquoted one is what the
     // version and the answer leave.
     const bool quoted = text.starts_with('"');
     std::string name;
-    if (quoted && !TakeQuotedName(text, name, error)) return false;
+    if (quoted) {
+        Expected<std::string> taken = TakeQuotedName(text);
+        if (!taken) return std::move(taken).failure();
+        name = std::move(*taken);
+    }
     text = Trim(text);
     const std::string_view answer = TakeLastWord(text);
     const std::string_view version = TakeLastWord(text);
     if (answer != "compatible" && answer != "incompatible") {
-        error = "the answer must be compatible or incompatible, not " + QuotedExcerpt(answer);
-        return false;
+        return Failure{"the answer must be compatible or incompatible, not " + QuotedExcerpt(answer)};
     }
-    if (quoted ? version.empty() : text.empty()) {
-        error = "give NAME VERSION " + std::string(answer);
-        return false;
-    }
+    if (quoted ? version.empty() : text.empty()) return Failure{"give NAME VERSION " + std::string(answer)};
     if (quoted && !text.empty()) {
-        error = "only VERSION and the answer may follow the quoted name, not " + Quoted(text);
-        return false;
+        return Failure{"only VERSION and the answer may follow the quoted name, not " + Quoted(text)};
     }
     if (!quoted) name = text;
-    std::string version_error;
-    const std::optional<uint64_t> value = ParseVersionArgument(version, version_error);
-    if (!value) {
-        error = "bad version " + QuotedExcerpt(version) + ": " + version_error;
-        return false;
-    }
+    const Expected<uint64_t> value = ParseVersionArgument(version);
+    if (!value) return Failure{"bad version " + QuotedExcerpt(version) + ": " + value.failure().message};
     if (*value == TAVIXVERSIONS_FILE_VERSION_NUMBER) {
-        error = "65535.65535.65535.65535 cannot be asked about: it asks the library to read the version from the file";
-        return false;
+        return Failure{"65535.65535.65535.65535 cannot be asked about: it asks the library to read the version from "
+                       "the file"};
     }
-    if (name.find('\0') != std::string::npos) {
-        error = "a NUL byte in the name";
-        return false;
-    }
+    if (name.find('\0') != std::string::npos) return Failure{"a NUL byte in the name"};
     if (std::string problem = NeverFormedProblem(name); !problem.empty()) {
-        error = problem + ": no answer of the library is decided for it";
-        return false;
+        return Failure{problem + ": no answer of the library is decided for it"};
     }
+    ListCase one;
     one.name = std::move(name);
     one.version = *value;
     one.compatible = answer == "compatible";
-    return true;
+    return one;
 }
 
 }  // namespace
 
-bool ParseCases(std::string_view text, std::vector<ListCase> &cases, std::string &error) {
-    cases.clear();
+Expected<std::vector<ListCase>> ParseCases(std::string_view text) {
+    std::vector<ListCase> cases;
     // Editors on Windows may begin the file with a UTF-8 byte-order mark; it
     // belongs to no name.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -111,15 +103,12 @@ bool ParseCases(std::string_view text, std::vector<ListCase> &cases, std::string
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = Trim(line);
         if (line.empty() || line.front() == '#') continue;
-        ListCase one;
-        one.line = number;
-        if (!ParseCase(line, one, error)) {
-            error = "line " + std::to_string(number) + ": " + error;
-            return false;
-        }
-        cases.push_back(std::move(one));
+        Expected<ListCase> one = ParseCase(line);
+        if (!one) return Failure{"line " + std::to_string(number) + ": " + one.failure().message};
+        one->line = number;
+        cases.push_back(std::move(*one));
     }
-    return true;
+    return cases;
 }
 
 }  // namespace tavixlist

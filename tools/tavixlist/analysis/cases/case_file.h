@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "failure/expected.h"
+
 namespace tavixlist {
 
 struct ListCase {
@@ -22,7 +24,8 @@ struct ListCase {
     bool compatible = true;  // the answer expected
 };
 
-// False at the first line that is no case, with `error` naming it.
-bool ParseCases(std::string_view text, std::vector<ListCase> &cases, std::string &error);
+// The cases of a cases file; a failure at the first line that is no case,
+// naming it.
+Expected<std::vector<ListCase>> ParseCases(std::string_view text);
 
 }  // namespace tavixlist

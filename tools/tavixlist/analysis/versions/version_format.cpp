@@ -48,29 +48,26 @@ std::optional<uint64_t> ParseDottedVersion(std::string_view text) {
     return version;
 }
 
-std::optional<uint64_t> ParseVersionArgument(std::string_view text, std::string &error) {
+Expected<uint64_t> ParseVersionArgument(std::string_view text) {
     if (text.find('.') != std::string_view::npos) {
-        std::optional<uint64_t> version = ParseDottedVersion(text);
-        if (!version) error = "a dotted version has four parts A.B.C.D, each from 0 to 65535";
-        return version;
+        const std::optional<uint64_t> version = ParseDottedVersion(text);
+        if (!version) return Failure{"a dotted version has four parts A.B.C.D, each from 0 to 65535"};
+        return *version;
     }
     // Packed hexadecimal is taken only where it cannot be mistaken: with 0x,
     // or with all 16 digits as the list writes it. A bare 10 would be
     // 0.0.0.16, surely not what was meant.
     const bool prefixed = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    std::optional<uint64_t> version = ParseStrictHex(text);
-    if (version && (prefixed || text.size() == kMaxHexDigits)) return version;
+    const std::optional<uint64_t> version = ParseStrictHex(text);
+    if (version && (prefixed || text.size() == kMaxHexDigits)) return *version;
     if (version && !prefixed) {
-        error = "a bare number is refused, since as packed hexadecimal it would be " + DottedVersion(*version) +
-                "; write the version dotted (A.B.C.D";
-        if (const std::optional<uint64_t> meant = MeantMajorVersion(text)) {
-            error += ", such as " + DottedVersion(*meant);
-        }
-        error += "), with all 16 hexadecimal digits, or with 0x (0x" + std::string(text) + ")";
-        return std::nullopt;
+        std::string why = "a bare number is refused, since as packed hexadecimal it would be " +
+                          DottedVersion(*version) + "; write the version dotted (A.B.C.D";
+        if (const std::optional<uint64_t> meant = MeantMajorVersion(text)) why += ", such as " + DottedVersion(*meant);
+        why += "), with all 16 hexadecimal digits, or with 0x (0x" + std::string(text) + ")";
+        return Failure{std::move(why)};
     }
-    error = "give a dotted version A.B.C.D, 16 hexadecimal digits as in the list, or 0x and 1 to 16 digits";
-    return std::nullopt;
+    return Failure{"give a dotted version A.B.C.D, 16 hexadecimal digits as in the list, or 0x and 1 to 16 digits"};
 }
 
 std::string DottedVersion(uint64_t version) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "failure/expected.h"
+
 namespace tavixlist {
 
 // "1.2.3.4": four decimal parts, each 0 to 65535, nothing else.
@@ -15,8 +17,8 @@ std::optional<uint64_t> ParseDottedVersion(std::string_view text);
 // A version on the command line: dotted A.B.C.D, or packed hexadecimal as
 // 0x or 0X and 1 to 16 hexadecimal digits, or exactly 16 digits as the list
 // writes it (leading zeros allowed). Text with a dot is taken as dotted; a
-// shorter bare number is refused. On failure `error` says why, with a hint.
-std::optional<uint64_t> ParseVersionArgument(std::string_view text, std::string &error);
+// shorter bare number is refused. The failure says why, with a hint.
+Expected<uint64_t> ParseVersionArgument(std::string_view text);
 
 // "1.2.3.4"
 std::string DottedVersion(uint64_t version);

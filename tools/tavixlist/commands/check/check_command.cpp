@@ -41,10 +41,9 @@ NearMisses LookAround(const std::wstring &list, const Explanation &e) {
 // list that cannot be opened is left to the library's own reading, which the
 // report tells.
 Expected<void> WithinListLimit(const std::wstring &list, const std::string &shown) {
-    std::string unopened;
-    const tavix::OwnedFile raw = OpenForReading(list, unopened);
+    const Expected<tavix::OwnedFile> raw = OpenForReading(list);
     if (!raw) return {};
-    const Expected<uint64_t> size = ListFileSize(raw.get());
+    const Expected<uint64_t> size = ListFileSize(raw->get());
     if (!size || *size < kListSizeLimit) return {};
     return Failure{"refused the list " + shown + ": " + ListTooLargeWords(*size)};
 }
@@ -52,15 +51,15 @@ Expected<void> WithinListLimit(const std::wstring &list, const std::string &show
 }  // namespace
 
 Expected<int> RunCheck(const ParsedArguments &arguments) {
-    std::string error;
-
     const Argument &path = arguments.positional[0];
 
     uint64_t version = TAVIXVERSIONS_FILE_VERSION_NUMBER;
     const Argument *given = arguments.Find("--version");
     if (given != nullptr) {
-        const std::optional<uint64_t> parsed_version = ParseVersionArgument(given->text, error);
-        if (!parsed_version) return UsageFailure("bad version " + QuotedArgument(given->text) + ": " + error);
+        const Expected<uint64_t> parsed_version = ParseVersionArgument(given->text);
+        if (!parsed_version) {
+            return UsageFailure("bad version " + QuotedArgument(given->text) + ": " + parsed_version.failure().message);
+        }
         version = *parsed_version;
     }
 
@@ -72,8 +71,10 @@ Expected<int> RunCheck(const ParsedArguments &arguments) {
     if (list != nullptr) {
         if (Expected<void> within = WithinListLimit(list->native, list->text); !within) return std::move(within).failure();
     }
-    if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
-        return Failure{error};
+    if (Expected<void> loaded = library.LoadAsked(dll != nullptr ? &dll->native : nullptr,
+                                                  list != nullptr ? &list->native : nullptr);
+        !loaded) {
+        return std::move(loaded).failure();
     }
     if (!library.list_path().empty()) {
         Expected<void> within = WithinListLimit(library.list_path(), Utf8FromUtf16(library.list_path()));

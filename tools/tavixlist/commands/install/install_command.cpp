@@ -60,14 +60,16 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
             return UsageFailure("bad timeout " + QuotedArgument(timeout->text) + ": seconds from 0 to 86400");
         options.timeout_ms = *ms;
     }
-    std::string error;
     NativePath folder;
     if (const Argument *to = arguments.Find("--to")) {
         folder = to->native;
-    } else if (!DefaultListFolder(folder, error)) {
-        return Failure{error};
+    } else {
+        Expected<NativePath> beside_library = DefaultListFolder();
+        if (!beside_library) return std::move(beside_library).failure();
+        folder = std::move(*beside_library);
     }
-    if (!LibraryReadsListIn(folder, error)) return Failure{error + "; nothing was installed"};
+    if (const Expected<void> reads = LibraryReadsListIn(folder); !reads)
+        return Failure{reads.failure().message + "; nothing was installed"};
 
     // The bytes that lint passes are the bytes installed: FILE is read once,
     // into the list model that lint judges, through a handle that no writer
@@ -93,13 +95,11 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     const NativePath target = ListPathIn(folder);
     const std::string target_text = replace_steps::PathText(target);
     PreviousBytes previous;
-    const ReplaceOutcome outcome = ReplaceFileAtomically(target, new_list.Raw(), options, error, &previous);
-    if (outcome != ReplaceOutcome::kReplaced && outcome != ReplaceOutcome::kReplacedWithoutBackup) {
-        return Failure{error + "; the live list " + target_text + " is unchanged"};
-    }
+    const Expected<Replaced> replaced = ReplaceFileAtomically(target, new_list.Raw(), options, &previous);
+    if (!replaced) return Failure{replaced.failure().message + "; the live list " + target_text + " is unchanged"};
     NoteChangeMade();
-    const bool backup_placed = outcome == ReplaceOutcome::kReplaced;
-    if (!backup_placed) WriteErr("tavixlist install: the new list is live, but " + error + "\n");
+    const bool backup_placed = replaced->backup_missed.empty();
+    if (!backup_placed) WriteErr("tavixlist install: the new list is live, but " + replaced->backup_missed + "\n");
     const bool existed = previous.existed;
     const Expected<ListModel> old_list = existed ? BuildListModel(std::move(previous.bytes)) : ListModel{};
     const bool compared = old_list.has_value();

@@ -4,21 +4,21 @@
 
 #include <string>
 
+#include "failure/expected.h"
 #include "native/argument.h"
 
 namespace tavixlist {
 
 // The folder of the TavixVersions.dll beside the tool, the one the library
-// reads its list from. False when there is none (natively there never is);
-// `error` then says why and that --to names the folder.
-bool DefaultListFolder(NativePath &folder, std::string &error);
+// reads its list from. A failure when there is none (natively there never
+// is), which says that --to names the folder.
+Expected<NativePath> DefaultListFolder();
 
 // Whether the library in `folder` would read a list installed there. On
 // Windows the library's own rule decides, on the folder's full path: a path
 // too long for the library's room, or the root of a drive, gives no list.
-// Natively there is no Windows path to judge, and every folder passes. False
-// with `error` saying why.
-bool LibraryReadsListIn(const NativePath &folder, std::string &error);
+// Natively there is no Windows path to judge, and every folder passes.
+Expected<void> LibraryReadsListIn(const NativePath &folder);
 
 // FOLDER\IncompatibleApps.list (FOLDER/IncompatibleApps.list natively).
 NativePath ListPathIn(const NativePath &folder);

@@ -2,13 +2,13 @@
 
 namespace tavixlist {
 
-bool DefaultListFolder(NativePath &, std::string &error) {
+Expected<NativePath> DefaultListFolder() {
     // Only tavixlist.exe has a TavixVersions.dll beside it.
-    error = "this build has no TavixVersions.dll beside it: --to FOLDER names the folder of the library to install to";
-    return false;
+    return Failure{"this build has no TavixVersions.dll beside it: --to FOLDER names the folder of the library to "
+                   "install to"};
 }
 
-bool LibraryReadsListIn(const NativePath &, std::string &) { return true; }
+Expected<void> LibraryReadsListIn(const NativePath &) { return {}; }
 
 NativePath ListPathIn(const NativePath &folder) {
     const bool separated = !folder.empty() && folder.back() == '/';

@@ -9,36 +9,32 @@
 
 namespace tavixlist {
 
-bool DefaultListFolder(NativePath &folder, std::string &error) {
-    std::wstring library;
-    if (!LibraryBesideTool(library, error)) return false;
-    if (GetFileAttributesW(library.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        error = "no library at " + Utf8FromUtf16(library) + " to read the list; --to FOLDER names the folder of the "
-                "library to install to";
-        return false;
+Expected<NativePath> DefaultListFolder() {
+    const Expected<std::wstring> library = LibraryBesideTool();
+    if (!library) return library.failure();
+    if (GetFileAttributesW(library->c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return Failure{"no library at " + Utf8FromUtf16(*library) +
+                       " to read the list; --to FOLDER names the folder of the library to install to"};
     }
-    folder = library.substr(0, library.find_last_of(L"\\/") + 1);
-    return true;
+    return library->substr(0, library->find_last_of(L"\\/") + 1);
 }
 
-bool LibraryReadsListIn(const NativePath &folder, std::string &error) {
+Expected<void> LibraryReadsListIn(const NativePath &folder) {
     // The library knows itself by its full path, so the folder is judged by its own.
-    std::wstring full;
-    if (!FullPathOf(folder, full)) {
-        error = "the folder " + Utf8FromUtf16(folder) + " has no full path: " + SystemErrorText(GetLastError());
-        return false;
-    }
-    if (LibraryFindsListIn(full)) return true;
+    const Expected<std::wstring> found = FullPathOf(folder);
+    if (!found) return Failure{"the folder " + Utf8FromUtf16(folder) + " has no full path: " + found.failure().message};
+    const std::wstring &full = *found;
+    if (LibraryFindsListIn(full)) return {};
     const std::wstring list = ListPathIn(full);
-    error = "the library in " + Utf8FromUtf16(full) + " would not read a list there: ";
+    std::string why = "the library in " + Utf8FromUtf16(full) + " would not read a list there: ";
     if (list.size() < tavix::kPathRoom) {
-        error += "a library in the root of a drive reads no list";
+        why += "a library in the root of a drive reads no list";
     } else {
-        error += "the list's path " + Utf8FromUtf16(list) + " has " + std::to_string(list.size()) +
-                 " characters, and the library reads its list from a path of at most " +
-                 std::to_string(tavix::kPathRoom - 1);
+        why += "the list's path " + Utf8FromUtf16(list) + " has " + std::to_string(list.size()) +
+               " characters, and the library reads its list from a path of at most " +
+               std::to_string(tavix::kPathRoom - 1);
     }
-    return false;
+    return Failure{std::move(why)};
 }
 
 NativePath ListPathIn(const NativePath &folder) {

@@ -52,8 +52,7 @@ bool ListFolder(const std::wstring &folder, Listing &listing, DWORD &failure) {
 
 }  // namespace
 
-bool WalkPrograms(const std::wstring &folder, const WalkVisitor &visitor, const std::function<bool()> &stop,
-                  std::string &error) {
+Expected<bool> WalkPrograms(const std::wstring &folder, const WalkVisitor &visitor, const std::function<bool()> &stop) {
     // "C:\" lists as "C:" + "\*", and its files join as "C:" + "\" + name.
     std::wstring root = folder;
     while (!root.empty() && (root.back() == L'\\' || root.back() == L'/')) root.pop_back();
@@ -67,10 +66,7 @@ bool WalkPrograms(const std::wstring &folder, const WalkVisitor &visitor, const 
         Listing listing;
         DWORD failure = 0;
         if (!ListFolder(current, listing, failure)) {
-            if (first) {
-                error = "cannot list " + Utf8FromUtf16(folder) + ": " + SystemErrorText(failure);
-                return false;
-            }
+            if (first) return Failure{"cannot list " + Utf8FromUtf16(folder) + ": " + SystemErrorText(failure)};
             visitor.unreadable(current, failure);
             continue;
         }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "failure/expected.h"
+
 namespace tavixlist {
 
 struct WalkVisitor {
@@ -20,9 +22,9 @@ struct WalkVisitor {
 
 // Visits `folder` and every folder below it, the files of a folder before its
 // subfolders. Linked folders (reparse points) are not entered, so a link
-// back up the tree cannot loop. False, with `error` set, when `folder` itself
-// cannot be listed; false too when `stop` says so between two files.
-bool WalkPrograms(const std::wstring &folder, const WalkVisitor &visitor, const std::function<bool()> &stop,
-                  std::string &error);
+// back up the tree cannot loop. Whether it walked to the end: false when
+// `stop` says so between two files; a failure when `folder` itself cannot be
+// listed.
+Expected<bool> WalkPrograms(const std::wstring &folder, const WalkVisitor &visitor, const std::function<bool()> &stop);
 
 }  // namespace tavixlist

@@ -33,14 +33,15 @@ const char *AnswerWord(unsigned char answer) {
 Expected<int> RunScan(const ParsedArguments &arguments) {
     const Argument &folder = arguments.positional[0];
 
-    std::string error;
     // Ctrl+C from here on lets the temporary folder go before the tool stops.
     const InterruptGuard guard;
     AnsweringLibrary library;
     const Argument *dll = arguments.Find("--dll");
     const Argument *list = arguments.Find("--list");
-    if (!library.LoadAsked(dll != nullptr ? &dll->native : nullptr, list != nullptr ? &list->native : nullptr, error)) {
-        return Failure{error};
+    if (Expected<void> loaded = library.LoadAsked(dll != nullptr ? &dll->native : nullptr,
+                                                  list != nullptr ? &list->native : nullptr);
+        !loaded) {
+        return std::move(loaded).failure();
     }
 
     std::vector<ScannedProgram> programs;
@@ -78,11 +79,11 @@ Expected<int> RunScan(const ParsedArguments &arguments) {
     };
     // A disagreement stops the scan: no answer after it could be trusted.
     const auto stop = [&] { return !disagreement.empty() || InterruptGuard::Interrupted(); };
-    const bool walked = WalkPrograms(folder.native, visitor, stop, error);
+    const Expected<bool> walked = WalkPrograms(folder.native, visitor, stop);
     progress.Finish(programs.size());
     if (!disagreement.empty()) return Failure{disagreement};
     if (InterruptGuard::Interrupted()) return Failure{"interrupted"};
-    if (!walked) return Failure{error};
+    if (!walked) return walked.failure();
 
     WriteOut(arguments.Has("--json") ? ScanReportJson(programs, summary) : ScanReportText(programs, summary));
     return summary.incompatible > 0 ? kExitSomeIncompatible : kExitAllCompatible;

@@ -22,10 +22,10 @@ Expected<BoundEdit> BoundFrom(const ParsedArguments &parsed, std::string_view se
     BoundEdit edit;
     if (parsed.Has(remove)) edit.kind = BoundEdit::kRemove;
     if (value == nullptr) return edit;
-    std::string error;
-    const std::optional<uint64_t> version = ParseVersionArgument(value->text, error);
+    const Expected<uint64_t> version = ParseVersionArgument(value->text);
     if (!version) {
-        return UsageFailure("bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " + error);
+        return UsageFailure("bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " +
+                            version.failure().message);
     }
     return BoundEdit{BoundEdit::kSet, *version};
 }

@@ -39,9 +39,9 @@ Expected<int> RunTest(const ParsedArguments &arguments) {
     const ListModel &list = *loaded;
     const Expected<std::string> bytes = LoadBytes(cases_file);
     if (!bytes) return bytes.failure();
-    std::vector<ListCase> cases;
-    std::string error;
-    if (!ParseCases(*bytes, cases, error)) return Failure{"bad case in " + cases_file.text + ", " + error};
+    const Expected<std::vector<ListCase>> parsed = ParseCases(*bytes);
+    if (!parsed) return Failure{"bad case in " + cases_file.text + ", " + parsed.failure().message};
+    const std::vector<ListCase> &cases = *parsed;
 
     std::vector<CaseResult> results;
     size_t failed = 0;

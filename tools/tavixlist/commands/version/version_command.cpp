@@ -30,10 +30,8 @@ Expected<int> RunVersion(const ParsedArguments &arguments) {
     }
     // A device (NUL, AUX, CON) holds no version resource, and reading one may
     // wait for ever.
-    std::string error;
-    bool not_regular = false;
-    OpenRegularFileForReading(path.native, error, &not_regular);  // closed again at once
-    if (not_regular) return Failure{"cannot read " + path.text + ": " + error};
+    if (const Expected<void> regular = RefuseUnlessRegular(path.native); !regular)
+        return Failure{"cannot read " + path.text + ": " + regular.failure().message};
     // The library's own reading, which gives all ones for no resource and for
     // a resource that says 65535.65535.65535.65535; the tool tells them apart.
     uint64_t version = TAVIXVERSIONS_FILE_VERSION_NUMBER;

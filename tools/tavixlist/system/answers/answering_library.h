@@ -10,17 +10,18 @@
 #include <string>
 
 #include "base/owned_handle.h"
+#include "failure/expected.h"
 #include "files/temporary_folder.h"
 
 namespace tavixlist {
 
-// The full path of the TavixVersions.dll beside tavixlist.exe. False when the
-// tool's own path is unknown; `error` then says why.
-bool LibraryBesideTool(std::wstring &library_file, std::string &error);
+// The full path of the TavixVersions.dll beside tavixlist.exe; a failure when
+// the tool's own path is unknown.
+Expected<std::wstring> LibraryBesideTool();
 
-// The full path of `path`, as GetFullPathNameW makes it, however long.
-// False when the system gives none; GetLastError then says why.
-bool FullPathOf(const std::wstring &path, std::wstring &full);
+// The full path of `path`, as GetFullPathNameW makes it, however long; the
+// failure gives the system's words.
+Expected<std::wstring> FullPathOf(const std::wstring &path);
 
 // Whether a TavixVersions.dll in `folder` (a full path) reads its list from
 // that folder: the library's own rule for the place of its list, which a path
@@ -35,20 +36,20 @@ public:
     AnsweringLibrary &operator=(const AnsweringLibrary &) = delete;
 
     // Loads the library file where it lies; it answers with the list beside
-    // it. False when it cannot be loaded; `error` then says why.
-    bool Load(const std::wstring &library_file, std::string &error);
+    // it.
+    Expected<void> Load(const std::wstring &library_file);
 
     // Copies `library_file` and `list_file` into a new temporary folder whose
     // path the library accepts for its own folder, and loads the copy, which
-    // then answers with the copy of `list_file` and no other list. False, with
-    // `error` saying why, when no such folder can be made, a file cannot be
-    // copied (or Ctrl+C came), or the copy would not read the list beside it.
-    bool LoadCopyWithList(const std::wstring &library_file, const std::wstring &list_file, std::string &error);
+    // then answers with the copy of `list_file` and no other list. A failure
+    // when no such folder can be made, a file cannot be copied (or Ctrl+C
+    // came), or the copy would not read the list beside it.
+    Expected<void> LoadCopyWithList(const std::wstring &library_file, const std::wstring &list_file);
 
     // The library that check and scan ask: the one at `library_file`, or the
     // one beside the tool when that is null, loaded where it lies, or as a
     // copy beside a copy of `list_file` when that is given.
-    bool LoadAsked(const std::wstring *library_file, const std::wstring *list_file, std::string &error);
+    Expected<void> LoadAsked(const std::wstring *library_file, const std::wstring *list_file);
 
     HMODULE module() const { return module_.get(); }
     // Where the loaded library reads its list; empty when its own path gives

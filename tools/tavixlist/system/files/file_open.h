@@ -2,24 +2,26 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 #include "base/owned.h"
+#include "failure/expected.h"
 #include "native/argument.h"
 
 namespace tavixlist {
 
-// The file in binary mode for reading, or none; then `error` says why.
-tavix::OwnedFile OpenForReading(const NativePath &path, std::string &error);
+// The file in binary mode for reading; the failure gives the system's words.
+Expected<tavix::OwnedFile> OpenForReading(const NativePath &path);
 
 // The same for a regular file only: a folder or a device (NUL, AUX, CON,
-// /dev/null, a pipe) gives none with "not a regular file" in `error`, and is
-// never read, so that it can neither pass as an empty list nor hang. Then
-// *not_regular, when given, is set; it is cleared for every other outcome.
+// /dev/null, a pipe) is a failure with "not a regular file" in its message,
+// and is never read, so that it can neither pass as an empty list nor hang.
 // With Writers::kDenied no one may write the file while it is open (on
 // Windows; POSIX has no such sharing mode), so that two readings of it agree.
 enum class Writers { kAllowed, kDenied };
-tavix::OwnedFile OpenRegularFileForReading(const NativePath &path, std::string &error, bool *not_regular = nullptr,
-                                           Writers writers = Writers::kAllowed);
+Expected<tavix::OwnedFile> OpenRegularFileForReading(const NativePath &path, Writers writers = Writers::kAllowed);
+
+// The failure that OpenRegularFileForReading gives for a folder or a device;
+// nothing for a regular file, and for one that cannot be opened at all.
+Expected<void> RefuseUnlessRegular(const NativePath &path);
 
 }  // namespace tavixlist

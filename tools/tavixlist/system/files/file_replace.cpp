@@ -11,24 +11,18 @@ namespace {
 
 using namespace replace_steps;
 
-// Takes `step` again and again while the system refuses it (another holds
-// `target`), until `deadline`.
-template <typename Step>
-ReplaceOutcome RetryUntil(const Step &step, const NativePath &target, unsigned long long deadline, std::string &error) {
+// Takes the step that `take` makes again and again while another holds
+// `target`, until `deadline`.
+template <typename Take>
+Expected<void> RetryUntil(const Take &take, const NativePath &target, unsigned long long deadline) {
     unsigned pause = 1;
     for (;;) {
-        if (DeferredInterrupts::Interrupted()) {
-            error = "interrupted";
-            return ReplaceOutcome::kFailed;
-        }
-        const StepResult result = step();
-        if (result == StepResult::kDone) return ReplaceOutcome::kReplaced;
-        if (result == StepResult::kFailed) return ReplaceOutcome::kFailed;
+        if (DeferredInterrupts::Interrupted()) return Failure{"interrupted"};
+        Step step = take();
+        if (!step) return std::move(step).failure();
+        if (!step->has_value()) return {};
         const unsigned long long now = MillisecondsNow();
-        if (now >= deadline) {
-            error = "cannot replace " + PathText(target) + " in time: " + error;
-            return ReplaceOutcome::kTimedOut;
-        }
+        if (now >= deadline) return Failure{"cannot replace " + PathText(target) + " in time: " + (*step)->why};
         // Short pauses first: a reader holds the file for a moment only.
         SleepFor(static_cast<unsigned>(std::min<unsigned long long>(pause, deadline - now)));
         pause = std::min(pause * 2, 50u);
@@ -37,22 +31,20 @@ ReplaceOutcome RetryUntil(const Step &step, const NativePath &target, unsigned l
 
 // Renames `temporary` over `target`, again and again while the system refuses
 // it, until `deadline`.
-ReplaceOutcome RenameUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline,
-                           std::string &error) {
-    return RetryUntil([&] { return RenameOver(temporary, target, error); }, target, deadline, error);
+Expected<void> RenameUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline) {
+    return RetryUntil([&] { return RenameOver(temporary, target); }, target, deadline);
 }
 
 // Writes `bytes` beside `target` and renames them over it; the temporary file
 // goes on every path but the one that renamed it.
-ReplaceOutcome ReplaceOnce(const NativePath &target, std::string_view bytes, unsigned long long deadline,
-                           std::string &error) {
-    if (!CanBeReplaced(target, error)) return ReplaceOutcome::kFailed;
-    NativePath temporary;
-    if (!WriteTemporaryBeside(target, bytes, temporary, error)) return ReplaceOutcome::kFailed;
-    tavix::ScopeExit remove_temporary([&temporary] { RemoveFile(temporary); });
-    const ReplaceOutcome outcome = RenameUntil(temporary, target, deadline, error);
-    if (outcome == ReplaceOutcome::kReplaced) remove_temporary.Dismiss();
-    return outcome;
+Expected<void> ReplaceOnce(const NativePath &target, std::string_view bytes, unsigned long long deadline) {
+    if (Expected<void> replaceable = CanBeReplaced(target); !replaceable) return replaceable;
+    Expected<NativePath> temporary = WriteTemporaryBeside(target, bytes);
+    if (!temporary) return std::move(temporary).failure();
+    tavix::ScopeExit remove_temporary([&temporary] { RemoveFile(*temporary); });
+    Expected<void> renamed = RenameUntil(*temporary, target, deadline);
+    if (renamed) remove_temporary.Dismiss();
+    return renamed;
 }
 
 }  // namespace
@@ -74,42 +66,43 @@ NativePath BackupPathOf(const NativePath &target) {
 #endif
 }
 
-ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view bytes, const ReplaceOptions &options,
-                                     std::string &error, PreviousBytes *previous) {
+Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_view bytes,
+                                         const ReplaceOptions &options, PreviousBytes *previous) {
     const DeferredInterrupts deferred;
     const unsigned long long deadline = MillisecondsNow() + options.timeout_ms;
     // Through a link, the file it names is replaced; the backup stays beside the name given.
-    NativePath file;
-    if (!FileNamedBy(target, file, error)) return ReplaceOutcome::kFailed;
+    const Expected<NativePath> named = FileNamedBy(target);
+    if (!named) return named.failure();
+    const NativePath &file = *named;
     PreviousBytes read_here;
     PreviousBytes &before = previous != nullptr ? *previous : read_here;
     if (options.keep_backup || previous != nullptr) {
-        const ReplaceOutcome read = RetryUntil(
-            [&] { return ReadWholeFile(file, before.bytes, before.existed, error); }, file, deadline, error);
-        if (read != ReplaceOutcome::kReplaced) return read;
+        Expected<void> read =
+            RetryUntil([&] { return ReadWholeFile(file, before.bytes, before.existed); }, file, deadline);
+        if (!read) return std::move(read).failure();
     }
-    if (!options.keep_backup || !before.existed) return ReplaceOnce(file, bytes, deadline, error);
+    if (!options.keep_backup || !before.existed) {
+        if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline); !replaced) return std::move(replaced).failure();
+        return Replaced{};
+    }
 
     // The previous bytes wait in a temporary file of their own until the
     // target holds the new ones: the old backup is kept until then.
     const NativePath backup = BackupPathOf(target);
-    NativePath kept;
-    if (!CanBeReplaced(file, error)) return ReplaceOutcome::kFailed;
-    if (!CanBeReplaced(backup, error) || !WriteTemporaryBeside(backup, before.bytes, kept, error)) {
-        error = "cannot keep the backup: " + error;
-        return ReplaceOutcome::kFailed;
-    }
-    tavix::ScopeExit remove_kept([&kept] { RemoveFile(kept); });
-    const ReplaceOutcome replaced = ReplaceOnce(file, bytes, deadline, error);
-    if (replaced != ReplaceOutcome::kReplaced) return replaced;
+    if (Expected<void> replaceable = CanBeReplaced(file); !replaceable) return std::move(replaceable).failure();
+    Expected<void> backup_replaceable = CanBeReplaced(backup);
+    Expected<NativePath> kept = backup_replaceable ? WriteTemporaryBeside(backup, before.bytes)
+                                                   : Expected<NativePath>(std::move(backup_replaceable).failure());
+    if (!kept) return Failure{"cannot keep the backup: " + kept.failure().message};
+    tavix::ScopeExit remove_kept([&kept] { RemoveFile(*kept); });
+    if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline); !replaced) return std::move(replaced).failure();
     // A reader of the backup is waited for as one of the target was.
-    const ReplaceOutcome placed = RenameUntil(kept, backup, MillisecondsNow() + options.timeout_ms, error);
+    const Expected<void> placed = RenameUntil(*kept, backup, MillisecondsNow() + options.timeout_ms);
     // The previous bytes are nowhere else now: the temporary file stays if it must.
     remove_kept.Dismiss();
-    if (placed == ReplaceOutcome::kReplaced) return ReplaceOutcome::kReplaced;
-    error = "cannot put the previous list in place as " + PathText(backup) + " (" + error + "); it is kept as " +
-            PathText(kept);
-    return ReplaceOutcome::kReplacedWithoutBackup;
+    if (placed) return Replaced{};
+    return Replaced{"cannot put the previous list in place as " + PathText(backup) + " (" + placed.failure().message +
+                    "); it is kept as " + PathText(*kept)};
 }
 
 }  // namespace tavixlist

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "failure/expected.h"
 #include "native/argument.h"
 
 namespace tavixlist {
@@ -19,13 +20,12 @@ struct ReplaceOptions {
     bool keep_backup = false;
 };
 
-enum class ReplaceOutcome {
-    kReplaced,  // the target holds `bytes`
-    // The target holds `bytes`, but the backup could not be put in place: the
-    // backup is as it was, and `error` names the file that holds the previous bytes.
-    kReplacedWithoutBackup,
-    kTimedOut,  // the rename was refused until the timeout: the target is as it was
-    kFailed,    // a write, a flush or a rename failed: the target is as it was
+// The target holds the new bytes.
+struct Replaced {
+    // With keep_backup: why the backup could not be put in place, naming the
+    // file that keeps the previous bytes; the backup is then as it was. Empty
+    // when it was placed, or none was asked for.
+    std::string backup_missed;
 };
 
 // What the target held before it was replaced.
@@ -34,20 +34,18 @@ struct PreviousBytes {
     std::string bytes;
 };
 
-// Writes `bytes` as the whole of `target`, which need not exist yet; a
-// symbolic link stays, and the file it names is replaced. On every outcome
-// but kReplacedWithoutBackup, which keeps the previous bytes in one, no
-// temporary file is left behind. Otherwise than kReplaced, `error` says what
-// failed. With keep_backup, a target that did not exist leaves no
-// backup; the backup is written to a temporary file first (one that cannot be
-// written is a failure before the target is touched) and renamed over the old
-// backup only once the target holds `bytes`, so that a failure leaves both as
-// they were. With `previous`, the target is read first and its bytes given
-// there; the backup is written from the same bytes. A target that cannot be
-// read because one holds it who shares no reading is waited for as a refused
-// rename is, within the same timeout.
-ReplaceOutcome ReplaceFileAtomically(const NativePath &target, std::string_view bytes, const ReplaceOptions &options,
-                                     std::string &error, PreviousBytes *previous = nullptr);
+// Writes `bytes` as the whole of `target`, which need not exist yet; through
+// a symbolic link, the file it names. A failure (a write, a flush, a rename
+// refused until the timeout) leaves the target, and any backup, as they were,
+// and no temporary file behind.
+//
+// With keep_backup, the previous bytes wait in a temporary file until the
+// target holds the new ones, and then become TARGET.bak; a target that did
+// not exist leaves no backup. With `previous`, the target's bytes are read
+// first and given there. A target held by one who shares no reading is
+// waited for, as a refused rename is.
+Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_view bytes,
+                                         const ReplaceOptions &options, PreviousBytes *previous = nullptr);
 
 // TARGET.bak, where keep_backup keeps the previous bytes.
 NativePath BackupPathOf(const NativePath &target);

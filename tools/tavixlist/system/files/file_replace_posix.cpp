@@ -70,23 +70,17 @@ DeferredInterrupts::~DeferredInterrupts() {
 
 bool DeferredInterrupts::Interrupted() { return g_interrupted != 0; }
 
-bool FileNamedBy(const std::string &path, std::string &file, std::string &error) {
+Expected<std::string> FileNamedBy(const std::string &path) {
     struct stat link = {};
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-        file = path;
-        return true;
-    }
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
     char resolved[PATH_MAX] = {};
     if (realpath(path.c_str(), resolved) == nullptr) {
-        error = path + " is a symbolic link to no file that can be replaced: " + std::strerror(errno);
-        return false;
+        return Failure{path + " is a symbolic link to no file that can be replaced: " + std::strerror(errno)};
     }
-    file = resolved;
-    return true;
+    return std::string(resolved);
 }
 
-bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std::string &temporary,
-                          std::string &error) {
+Expected<std::string> WriteTemporaryBeside(const std::string &target, std::string_view bytes) {
     const std::string folder = FolderOf(target);
     const std::string stem = folder + "." + target.substr(folder.size()) + "." + std::to_string(getpid()) + "-" +
                              std::to_string(MillisecondsNow());
@@ -95,6 +89,7 @@ bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std
     const bool exists = stat(target.c_str(), &existing) == 0;
     const mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
     int descriptor = -1;
+    std::string temporary;
     for (unsigned attempt = 0; attempt < 1000 && descriptor < 0; ++attempt) {
         temporary = stem + "-" + std::to_string(attempt) + ".tmp";
         descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -102,11 +97,11 @@ bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std
     }
     if (descriptor < 0) {
         const int code = errno;
-        error = "cannot create a temporary file beside " + target + ": ";
         struct stat folder_status = {};
         const bool missing = code == ENOENT && !folder.empty() && stat(folder.c_str(), &folder_status) != 0;
-        error += missing ? "the folder " + folder.substr(0, folder.size() - 1) + " does not exist" : std::strerror(code);
-        return false;
+        return Failure{"cannot create a temporary file beside " + target + ": " +
+                       (missing ? "the folder " + folder.substr(0, folder.size() - 1) + " does not exist"
+                                : std::string(std::strerror(code)))};
     }
     tavix::OwnedDescriptor file(descriptor);
     if (exists) KeepOwnerAndLinks(file.get(), target, existing);
@@ -114,57 +109,51 @@ bool WriteTemporaryBeside(const std::string &target, std::string_view bytes, std
     const bool written =
         WriteAll(file.get(), bytes) && fchmod(file.get(), mode) == 0 && fsync(file.get()) == 0 && CloseReporting(file);
     if (!written) {
-        error = "cannot write " + temporary + ": " + std::strerror(errno);
+        Failure failure{"cannot write " + temporary + ": " + std::strerror(errno)};
         RemoveFile(temporary);
-        return false;
+        return failure;
     }
-    return true;
+    return temporary;
 }
 
-StepResult RenameOver(const std::string &from, const std::string &to, std::string &error) {
+Step RenameOver(const std::string &from, const std::string &to) {
     if (rename(from.c_str(), to.c_str()) != 0) {
         const int code = errno;
-        error = "cannot rename " + from + " over " + to + ": " + std::strerror(code);
-        return code == EBUSY ? StepResult::kRefused : StepResult::kFailed;
+        std::string why = "cannot rename " + from + " over " + to + ": " + std::strerror(code);
+        if (code == EBUSY) return StepHeld(std::move(why));
+        return Failure{std::move(why)};
     }
     // The rename is on the disk once its folder is.
     const std::string folder = FolderOf(to);
     const tavix::OwnedDescriptor directory(
         open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory) fsync(directory.get());
-    return StepResult::kDone;
+    return StepDone();
 }
 
-bool CanBeReplaced(const std::string &path, std::string &error) {
+Expected<void> CanBeReplaced(const std::string &path) {
     struct stat existing = {};
-    if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-        error = path + " is a folder";
-        return false;
-    }
-    return true;
+    if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return Failure{path + " is a folder"};
+    return {};
 }
 
-StepResult ReadWholeFile(const std::string &path, std::string &bytes, bool &exists, std::string &error) {
+Step ReadWholeFile(const std::string &path, std::string &bytes, bool &exists) {
     exists = true;
     const tavix::OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) {
         if (errno == ENOENT) {
             exists = false;
-            return StepResult::kDone;
+            return StepDone();
         }
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return StepResult::kFailed;
+        return Failure{"cannot open " + path + ": " + std::strerror(errno)};
     }
     bytes.clear();
     char block[64 * 1024];
     for (;;) {
         const ssize_t got = read(file.get(), block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
-            return StepResult::kFailed;
-        }
-        if (got == 0) return StepResult::kDone;
+        if (got < 0) return Failure{"cannot read " + path + ": " + std::strerror(errno)};
+        if (got == 0) return StepDone();
         bytes.append(block, static_cast<size_t>(got));
     }
 }

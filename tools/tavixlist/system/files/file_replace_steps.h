@@ -2,9 +2,11 @@
 // file_replace.cpp joins them, and install reads the live list with them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "failure/expected.h"
 #include "native/argument.h"
 
 #ifdef _WIN32
@@ -37,36 +39,38 @@ private:
 
 // The file that `path` names: through symbolic links, the file itself, so
 // that replacing it leaves the links in place; `path` when it is no link or
-// names nothing yet. False when it is a link to nothing; `error` then says so.
-bool FileNamedBy(const NativePath &path, NativePath &file, std::string &error);
+// names nothing yet. A failure for a link to nothing.
+Expected<NativePath> FileNamedBy(const NativePath &path);
 
-// A new file of a unique name in the folder of `target`, holding `bytes`,
-// flushed to the disk and closed. It takes the mode and, where the system
-// allows, the owner of `target` if that exists; a note on standard error says
-// when the owner cannot be kept, and when `target` has other hard links,
-// which keep its old bytes. False when any of that fails: then no file is
-// left and `error` says why.
-bool WriteTemporaryBeside(const NativePath &target, std::string_view bytes, NativePath &temporary,
-                          std::string &error);
+// The path of a new file of a unique name in the folder of `target`, holding
+// `bytes`, flushed to the disk and closed. It takes the mode and, where the
+// system allows, the owner of `target` if that exists; a note on standard
+// error says when the owner cannot be kept, and when `target` has other hard
+// links, which keep its old bytes. On a failure no file is left.
+Expected<NativePath> WriteTemporaryBeside(const NativePath &target, std::string_view bytes);
 
-enum class StepResult {
-    kDone,
-    kRefused,  // the file is held open or locked by another: worth trying again
-    kFailed,
+// A step that another refused for now, holding the file open or locked: why,
+// and that it is worth taking again.
+struct Held {
+    std::string why;
 };
+// A step done (no Held), held, or failed for good.
+using Step = Expected<std::optional<Held>>;
+inline Step StepDone() { return std::optional<Held>(); }
+inline Step StepHeld(std::string why) { return std::optional<Held>(Held{std::move(why)}); }
 
 // Renames `from` over `to` in one step, replacing it, and waits until the
-// rename is on the disk. Otherwise than kDone, `error` says why.
-StepResult RenameOver(const NativePath &from, const NativePath &to, std::string &error);
+// rename is on the disk.
+Step RenameOver(const NativePath &from, const NativePath &to);
 
-// False when `path` exists but cannot be replaced at all (read-only); `error`
-// then says so.
-bool CanBeReplaced(const NativePath &path, std::string &error);
+// A failure when `path` exists but cannot be replaced at all (a folder, a
+// read-only file).
+Expected<void> CanBeReplaced(const NativePath &path);
 
-// The whole of `path`, also while others read it; kRefused while one holds it
-// who shares no reading. `exists` is false, and the result kDone, when there is
-// no such file. Otherwise than kDone, `error` says why.
-StepResult ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists, std::string &error);
+// The whole of `path`, also while others read it; held while one holds it
+// who shares no reading. `exists` is false, and the step done, when there is
+// no such file.
+Step ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists);
 
 // The note on standard error that `target` has `others` other hard links,
 // which a replacement leaves with the old bytes.

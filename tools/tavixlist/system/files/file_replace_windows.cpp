@@ -19,17 +19,19 @@ std::wstring FolderOf(const std::wstring &path) {
 
 std::wstring NameOf(const std::wstring &path) { return path.substr(FolderOf(path).size()); }
 
-bool WriteAll(HANDLE file, std::string_view bytes, std::string &error) {
+// The bytes written and flushed: the flush is the last word on them, and a
+// close after it has nothing left to report.
+Expected<void> WriteAllAndFlush(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 24));
         DWORD written = 0;
         if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            error = SystemErrorText(GetLastError());
-            return false;
+            return Failure{SystemErrorText(GetLastError())};
         }
         bytes.remove_prefix(written);
     }
-    return true;
+    if (!FlushFileBuffers(file)) return Failure{SystemErrorText(GetLastError())};
+    return {};
 }
 
 // Another holds the file and shares too little with us, or has locked a part of it.
@@ -54,8 +56,7 @@ DeferredInterrupts::DeferredInterrupts() = default;
 DeferredInterrupts::~DeferredInterrupts() = default;
 bool DeferredInterrupts::Interrupted() { return InterruptGuard::Interrupted(); }
 
-bool FileNamedBy(const std::wstring &path, std::wstring &file, std::string &error) {
-    file = path;
+Expected<std::wstring> FileNamedBy(const std::wstring &path) {
     // Opening follows every link; the system then names the file reached.
     // Every path is asked so, not only one marked as a reparse point: a link
     // of the file system beneath (a Unix one under Wine) need not be marked.
@@ -65,15 +66,15 @@ bool FileNamedBy(const std::wstring &path, std::wstring &file, std::string &erro
     if (!named) {
         const DWORD code = GetLastError();
         const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
-        error = PathText(path) + " is a symbolic link to no file that can be replaced: " + SystemErrorText(code);
-        return false;
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+        return Failure{PathText(path) + " is a symbolic link to no file that can be replaced: " +
+                       SystemErrorText(code)};
     }
     std::wstring final_path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetFinalPathNameByHandleW(named.get(), final_path.data(),
                                                        static_cast<DWORD>(final_path.size()), FILE_NAME_NORMALIZED);
-        if (length == 0) return true;  // no name to be had: the path as given
+        if (length == 0) return path;  // no name to be had: the path as given
         if (length < final_path.size()) {
             final_path.resize(length);
             break;
@@ -83,24 +84,19 @@ bool FileNamedBy(const std::wstring &path, std::wstring &file, std::string &erro
     // "\\?\C:\..." and "\\?\UNC\server\..." as the paths a user writes.
     constexpr std::wstring_view kUnc = L"\\\\?\\UNC\\";
     constexpr std::wstring_view kLocal = L"\\\\?\\";
-    if (final_path.starts_with(kUnc)) {
-        file = L"\\\\" + final_path.substr(kUnc.size());
-    } else if (final_path.starts_with(kLocal)) {
-        file = final_path.substr(kLocal.size());
-    } else {
-        file = final_path;
-    }
-    return true;
+    if (final_path.starts_with(kUnc)) return L"\\\\" + final_path.substr(kUnc.size());
+    if (final_path.starts_with(kLocal)) return final_path.substr(kLocal.size());
+    return final_path;
 }
 
-bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, std::wstring &temporary,
-                          std::string &error) {
+Expected<std::wstring> WriteTemporaryBeside(const std::wstring &target, std::string_view bytes) {
     NoteHardLinks(target);
     // A leading dot and the process keep it apart from lists and from other
     // writers; the attempt count makes it unique within the process.
     const std::wstring stem = FolderOf(target) + L"." + NameOf(target) + L"." + std::to_wstring(GetCurrentProcessId()) +
                               L"-" + std::to_wstring(GetTickCount64());
     tavix::OwnedHandle file;
+    std::wstring temporary;
     for (unsigned attempt = 0; attempt < 1000 && !file; ++attempt) {
         temporary = stem + L"-" + std::to_wstring(attempt) + L".tmp";
         file = tavix::OwnedHandle(CreateFileW(LongPath(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -109,55 +105,42 @@ bool WriteTemporaryBeside(const std::wstring &target, std::string_view bytes, st
     }
     if (!file) {
         const DWORD code = GetLastError();
-        error = "cannot create a temporary file beside " + PathText(target) + ": ";
         const std::wstring folder = FolderOf(target);
         const bool missing = code == ERROR_PATH_NOT_FOUND && !folder.empty() &&
                              GetFileAttributesW(LongPath(folder).c_str()) == INVALID_FILE_ATTRIBUTES;
-        error += missing ? "the folder " + PathText(folder.substr(0, folder.size() - 1)) + " does not exist"
-                         : SystemErrorText(code);
-        return false;
+        return Failure{"cannot create a temporary file beside " + PathText(target) + ": " +
+                       (missing ? "the folder " + PathText(folder.substr(0, folder.size() - 1)) + " does not exist"
+                                : SystemErrorText(code))};
     }
-    // The flush is the last word on the bytes: a close after it has nothing
-    // left to report.
-    bool written = WriteAll(file.get(), bytes, error);
-    if (written && !FlushFileBuffers(file.get())) {
-        error = SystemErrorText(GetLastError());
-        written = false;
-    }
+    const Expected<void> written = WriteAllAndFlush(file.get(), bytes);
     file.reset();
     if (!written) {
-        error = "cannot write " + PathText(temporary) + ": " + error;
         RemoveFile(temporary);
-        return false;
+        return Failure{"cannot write " + PathText(temporary) + ": " + written.failure().message};
     }
-    return true;
+    return temporary;
 }
 
-StepResult RenameOver(const std::wstring &from, const std::wstring &to, std::string &error) {
+Step RenameOver(const std::wstring &from, const std::wstring &to) {
     if (MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return StepResult::kDone;
+        return StepDone();
     }
     const DWORD code = GetLastError();
-    error = "cannot rename " + PathText(from) + " over " + PathText(to) + ": " + SystemErrorText(code);
-    return IsRefusal(code) ? StepResult::kRefused : StepResult::kFailed;
+    std::string why = "cannot rename " + PathText(from) + " over " + PathText(to) + ": " + SystemErrorText(code);
+    if (IsRefusal(code)) return StepHeld(std::move(why));
+    return Failure{std::move(why)};
 }
 
-bool CanBeReplaced(const std::wstring &path, std::string &error) {
+Expected<void> CanBeReplaced(const std::wstring &path) {
     const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // not there yet, or the rename tells
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        error = PathText(path) + " is a folder";
-        return false;
-    }
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-        error = PathText(path) + " is read-only";
-        return false;
-    }
-    return true;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {};  // not there yet, or the rename tells
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Failure{PathText(path) + " is a folder"};
+    if (attributes & FILE_ATTRIBUTE_READONLY) return Failure{PathText(path) + " is read-only"};
+    return {};
 }
 
-StepResult ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists, std::string &error) {
+Step ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists) {
     // Every kind of sharing, so that no reader or writer is kept out meanwhile.
     tavix::OwnedHandle file(CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -167,10 +150,11 @@ StepResult ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exi
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
             exists = false;
-            return StepResult::kDone;
+            return StepDone();
         }
-        error = "cannot open " + PathText(path) + ": " + SystemErrorText(code);
-        return IsHeld(code) ? StepResult::kRefused : StepResult::kFailed;
+        std::string why = "cannot open " + PathText(path) + ": " + SystemErrorText(code);
+        if (IsHeld(code)) return StepHeld(std::move(why));
+        return Failure{std::move(why)};
     }
     bytes.clear();
     char block[64 * 1024];
@@ -178,10 +162,11 @@ StepResult ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exi
         DWORD got = 0;
         if (!ReadFile(file.get(), block, sizeof block, &got, nullptr)) {
             const DWORD code = GetLastError();
-            error = "cannot read " + PathText(path) + ": " + SystemErrorText(code);
-            return IsHeld(code) ? StepResult::kRefused : StepResult::kFailed;
+            std::string why = "cannot read " + PathText(path) + ": " + SystemErrorText(code);
+            if (IsHeld(code)) return StepHeld(std::move(why));
+            return Failure{std::move(why)};
         }
-        if (got == 0) return StepResult::kDone;
+        if (got == 0) return StepDone();
         bytes.append(block, got);
     }
 }

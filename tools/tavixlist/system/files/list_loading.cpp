@@ -19,27 +19,25 @@ bool NamesNothing(const Argument &file) {
 }
 
 Expected<ListModel> LoadList(const NativePath &path, const std::string &shown, const ListLoading &how) {
-    std::string error;
-    const tavix::OwnedFile raw = OpenRegularFileForReading(path, error, nullptr, how.writers);
-    if (!raw) return CannotOpen(shown, error);
-    const Expected<uint64_t> size = ListFileSize(raw.get());
+    const Expected<tavix::OwnedFile> raw = OpenRegularFileForReading(path, how.writers);
+    if (!raw) return CannotOpen(shown, raw.failure().message);
+    const Expected<uint64_t> size = ListFileSize(raw->get());
     if (!size) return CannotRead(shown, size.failure().message);
     if (*size >= kListSizeLimit && how.sized_when_too_large) {
         ListModel model;
         model.too_large_size = *size;
         return model;
     }
-    Expected<ListModel> model = ReadListModel(raw.get());
+    Expected<ListModel> model = ReadListModel(raw->get());
     if (!model) return CannotRead(shown, model.failure().message);
     return model;
 }
 
 Expected<std::string> LoadBytes(const Argument &file) {
-    std::string error;
-    const tavix::OwnedFile raw = OpenRegularFileForReading(file.native, error);
-    if (!raw) return CannotOpen(file.text, error);
+    const Expected<tavix::OwnedFile> raw = OpenRegularFileForReading(file.native);
+    if (!raw) return CannotOpen(file.text, raw.failure().message);
     std::string bytes;
-    if (const Expected<void> read = ReadAllBytes(raw.get(), bytes); !read) return CannotRead(file.text, read.failure().message);
+    if (const Expected<void> read = ReadAllBytes(raw->get(), bytes); !read) return CannotRead(file.text, read.failure().message);
     return bytes;
 }
 

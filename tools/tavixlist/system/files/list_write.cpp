@@ -5,10 +5,9 @@
 namespace tavixlist {
 
 Expected<void> WriteList(const Argument &file, std::string_view bytes) {
-    std::string error;
-    const ReplaceOutcome outcome = ReplaceFileAtomically(file.native, bytes, ReplaceOptions{}, error);
-    if (outcome == ReplaceOutcome::kReplaced) return {};
-    return Failure{"cannot write " + file.text + ", which is as it was: " + error};
+    const Expected<Replaced> replaced = ReplaceFileAtomically(file.native, bytes, ReplaceOptions{});
+    if (replaced) return {};
+    return Failure{"cannot write " + file.text + ", which is as it was: " + replaced.failure().message};
 }
 
 }  // namespace tavixlist

@@ -31,7 +31,7 @@ std::vector<std::wstring> CandidateRoots() {
 
 }  // namespace
 
-bool TemporaryFolder::Create(bool (*fits)(const std::wstring &folder), std::string &error) {
+Expected<void> TemporaryFolder::Create(bool (*fits)(const std::wstring &folder)) {
     const std::wstring name = L"tavixlist-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     std::string tried;
     for (const std::wstring &root : CandidateRoots()) {
@@ -47,16 +47,15 @@ bool TemporaryFolder::Create(bool (*fits)(const std::wstring &folder), std::stri
             const std::wstring candidate = root + name + std::to_wstring(attempt);
             if (CreateDirectoryW(candidate.c_str(), nullptr)) {
                 path_ = candidate;
-                return true;
+                return {};
             }
             failure = GetLastError();
             if (failure != ERROR_ALREADY_EXISTS) break;
         }
         tried += ": " + SystemErrorText(failure);
     }
-    error = "no temporary folder of a path short enough can be made (" +
-            (tried.empty() ? std::string("the system names none") : tried) + ")";
-    return false;
+    return Failure{"no temporary folder of a path short enough can be made (" +
+                   (tried.empty() ? std::string("the system names none") : tried) + ")"};
 }
 
 std::wstring TemporaryFolder::Place(const std::wstring &name) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "failure/expected.h"
+
 namespace tavixlist {
 
 class TemporaryFolder {
@@ -18,9 +20,8 @@ public:
     // Makes the folder in the user's temporary folder, or, when `fits`
     // refuses that place (a path too long), in its short (8.3) form or in the
     // system's own temporary folder: `fits` is asked of the longest path the
-    // folder may get. False when no such folder could be made; `error` then
-    // says why.
-    bool Create(bool (*fits)(const std::wstring &folder), std::string &error);
+    // folder may get. A failure when no such folder could be made.
+    Expected<void> Create(bool (*fits)(const std::wstring &folder));
     const std::wstring &path() const { return path_; }
 
     // The path of `name` in the folder, which is removed with the folder.
