@@ -1,4 +1,4 @@
-// A bound of a deciding line in the keeper's JSON documents.
+// A bound of a deciding line in the JSON documents of show and diff.
 #pragma once
 
 #include <optional>

@@ -103,7 +103,7 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
     ApplyBound(pairs, tavix::kMaxVersionKey, highest);
     edit.after = JoinPairs(pairs);
     // The new line goes where the library stops reading: the end of the file,
-    // or a byte 0x1A, which stays behind it.
+    // or a byte 0x1A, which stays after it.
     const size_t at = list.contents_end;
     edit.bytes.append(raw.substr(0, at));
     if (!list.lines.empty() && !list.lines.back().has_line_end) {

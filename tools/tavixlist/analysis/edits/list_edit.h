@@ -32,7 +32,7 @@ struct SetEdit {
 // "MinVersion" (or "MaxVersion") value replaced, or the pair added at the end
 // of the line's text; for kRemove every such pair of the line taken out, so
 // that no later one takes over. A name that is not listed gets a line of its
-// own behind the last line the library reads, in the list's own line ends.
+// own after the last line the library reads, in the list's own line ends.
 // Bounds are written as 16 upper-case hexadecimal digits.
 SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit &lowest, const BoundEdit &highest);
 

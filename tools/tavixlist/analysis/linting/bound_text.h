@@ -15,7 +15,7 @@ struct BoundText {
     size_t digits;              // hexadecimal digits read, 0 when none
     size_t significant_digits;  // the digits without their leading zeros
     std::string_view read;      // the digits that make the number
-    std::string_view ignored;   // the rest of the text behind the digits
+    std::string_view ignored;   // the rest of the text after the digits
 };
 
 // `text` holds no NUL byte and is the whole bound.

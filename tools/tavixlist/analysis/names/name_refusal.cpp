@@ -25,7 +25,7 @@ NameRefusal RefusalOf(std::string_view name) {
     }
 
     // What lint calls an error in the line written, worded as lint reports
-    // it, its rule's name behind; a name the library never forms says so first.
+    // it, its rule's name after it; a name the library never forms says so first.
     NameRefusal refusal{NeverFormedProblem(name), true};
     for (const NameFlaw &flaw : flaws) {
         if (flaw.severity != Severity::kError || !flaw.rule) continue;

@@ -115,8 +115,8 @@ NearMisses FindNearMisses(const ListModel &list, std::string_view name, size_t d
         return found;
     }
     Finder finder(name, found);
-    // Each line as the library reads it, with the bytes behind a NUL that it
-    // ignores; behind the 0x1A that ends its reading, the raw lines it never reads.
+    // Each line as the library reads it, with the bytes after a NUL that it
+    // ignores; after the 0x1A that ends its reading, the raw lines it never reads.
     for (const ListLine &line : list.lines) finder.Look(line.number, list.RawText(line), 0, line.is_entry);
     for (const UnreadLine &line : list.unread) {
         // The grammar's count of fields, for text the library never reads.

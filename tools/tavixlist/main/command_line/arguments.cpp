@@ -12,7 +12,7 @@ const CommandOption *FindKnown(std::span<const CommandOption> known, std::string
     return nullptr;
 }
 
-// The part of a native argument behind "--name=", for an option's value.
+// The part of a native argument after "--name=", for an option's value.
 NativePath NativeTail(const NativePath &whole, size_t skip) {
     return skip <= whole.size() ? whole.substr(skip) : NativePath{};
 }

@@ -26,7 +26,7 @@ tavix::OwnedEntry EntryOfText(const char *text, std::string_view view) {
 }
 
 // Each pair of an entry with where it stands in its line's text: the fields
-// stand one after the other, each behind one separator.
+// stand one after the other, each after one separator.
 template <typename Each>
 void ForEachPair(const BlacklistEntry &entry, Each &&each) {
     size_t at = 0;

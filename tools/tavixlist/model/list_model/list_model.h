@@ -3,9 +3,9 @@
 // library's own text mode (LineEnds::kTextMode), where it stands in those
 // bytes, its entry by the core's grammar, and for each name the line that
 // decides it, the bounds read from that line and the later lines it shadows.
-// Behind a 0x1A that ends the list, the raw lines the library never reads.
-// lint, check's near misses and the keeper's commands all judge this one
-// reading, so that what they say is what the library does.
+// After a 0x1A that ends the list, the raw lines the library never reads.
+// Every command that reads a list judges this one reading, so that what it
+// says is what the library does.
 #pragma once
 
 #include <cstddef>

@@ -10,7 +10,7 @@ void WriteOut(std::string_view utf8);
 void WriteErr(std::string_view utf8);
 
 // The exit status of a command whose output has all been written: `status`,
-// or kExitTrouble (2) with "cannot write" on standard error when any write to
+// or kExitFailed (2) with "cannot write" on standard error when any write to
 // standard output failed (a full disk, a closed pipe), since a report that
 // was written only in part must not pass for a whole one.
 int FinishOutput(int status);
