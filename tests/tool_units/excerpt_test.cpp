@@ -28,7 +28,8 @@ TEST(Excerpt, EndsWhereTheCharacterAtTheCutBegins) {
             text += "tail";
             const std::string_view excerpt = Excerpt(text);
             const size_t expected = before == character.size() ? kExcerptBytes : kExcerptBytes - before;
-            EXPECT_EQ(excerpt.size(), expected) << character.size() << "-byte character, " << before << " before the cut";
+            EXPECT_EQ(excerpt.size(), expected)
+                << character.size() << "-byte character, " << before << " before the cut";
             EXPECT_TRUE(IsUtf8(excerpt)) << character.size() << "-byte character, " << before << " before the cut";
         }
     }
@@ -41,7 +42,8 @@ TEST(Excerpt, TextOfCharactersOfOneLengthIsCutAtACharacter) {
         const std::string_view excerpt = Excerpt(text);
         EXPECT_EQ(excerpt.size(), kExcerptBytes / character.size() * character.size()) << character.size();
         EXPECT_TRUE(IsUtf8(excerpt)) << character.size();
-        EXPECT_EQ(QuotedExcerpt(text), "\"" + std::string(excerpt) + "\"... (" + std::to_string(text.size()) + " bytes)")
+        EXPECT_EQ(QuotedExcerpt(text),
+                  "\"" + std::string(excerpt) + "\"... (" + std::to_string(text.size()) + " bytes)")
             << character.size();
     }
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "edits/list_edit.h"
-#include "names/name_refusal.h"
 #include "list_model/list_model.h"
+#include "names/name_refusal.h"
 
 namespace tavixlist {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "list_model/list_model.h"
 #include "json/json_writer.h"
+#include "list_model/list_model.h"
 
 namespace tavixlist {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "list_model/memory_list.h"
 #include "list/list_names.h"
 #include "list/list_search.h"
+#include "list_model/memory_list.h"
 
 namespace tavixlist {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "check/decision.h"
 #include "cases/case_file.h"
+#include "check/decision.h"
 #include "list_model/list_model.h"
 
 namespace tavixlist {

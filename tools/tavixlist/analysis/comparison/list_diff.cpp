@@ -4,8 +4,8 @@
 
 #include "bounds/bound_json.h"
 #include "bounds/bounds_text.h"
-#include "names/formed_name.h"
 #include "json/json_document.h"
+#include "names/formed_name.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "list_model/list_model.h"
 #include "check/compatible_range.h"
+#include "list_model/list_model.h"
 
 namespace tavixlist {
 

@@ -35,8 +35,8 @@ void LineReport::Finish() {
     Finding more = MakeFinding(number_, hidden_errors > 0 ? Severity::kError : Severity::kWarning, Rule::kMoreFindings,
                                std::to_string(hidden) + " more findings in this line are not shown (" +
                                    std::to_string(hidden_errors) + (hidden_errors == 1 ? " error, " : " errors, ") +
-                                   std::to_string(hidden_warnings) +
-                                   (hidden_warnings == 1 ? " warning" : " warnings") + "); --all shows them",
+                                   std::to_string(hidden_warnings) + (hidden_warnings == 1 ? " warning" : " warnings") +
+                                   "); --all shows them",
                                text_);
     more.hidden_errors = hidden_errors;
     more.hidden_warnings = hidden_warnings;

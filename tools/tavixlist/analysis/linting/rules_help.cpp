@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "text/help_entry.h"
 #include "rule_table/lint_rules.h"
+#include "text/help_entry.h"
 
 namespace tavixlist {
 

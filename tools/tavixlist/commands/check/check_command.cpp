@@ -3,18 +3,18 @@
 // agree.
 #include <windows.h>
 
-#include "base/owned.h"
-#include "command/commands.h"
 #include "answers/answering_library.h"
 #include "answers/check_explanation.h"
+#include "base/owned.h"
 #include "check_report.h"
-#include "near_misses/near_misses.h"
-#include "list_model/list_model.h"
+#include "command/commands.h"
 #include "files/file_open.h"
 #include "files/list_loading.h"
+#include "list_model/list_model.h"
+#include "native/utf16_text.h"
+#include "near_misses/near_misses.h"
 #include "output/interrupt.h"
 #include "output/output.h"
-#include "native/utf16_text.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "base/path_room.h"
 #include "answers/answering_library.h"
+#include "base/path_room.h"
 #include "list/list_names.h"
 #include "native/utf16_text.h"
 

@@ -1,7 +1,7 @@
 // tavixlist lint FILE [--json | --format text|json|sarif] [--strict] [--all]
 #include "command/commands.h"
-#include "linting/lint_report.h"
 #include "files/list_loading.h"
+#include "linting/lint_report.h"
 #include "output/output.h"
 #include "text/text_display.h"
 

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "command/commands.h"
 #include "answers/answering_library.h"
 #include "answers/check_explanation.h"
-#include "output/interrupt.h"
+#include "command/commands.h"
 #include "native/long_path.h"
-#include "output/output.h"
 #include "native/utf16_text.h"
+#include "output/interrupt.h"
+#include "output/output.h"
 #include "program_walk.h"
 #include "scan_progress.h"
 #include "scan_report.h"

@@ -1,10 +1,10 @@
 // tavixlist show LIST [NAME] [--json]
-#include "command/commands.h"
 #include "bounds/bound_json.h"
-#include "files/list_loading.h"
 #include "bounds/bounds_text.h"
-#include "output/output.h"
+#include "command/commands.h"
+#include "files/list_loading.h"
 #include "json/json_document.h"
+#include "output/output.h"
 #include "text/counted.h"
 #include "text/text_display.h"
 

@@ -1,10 +1,10 @@
 // tavixlist test LIST CASES [--json]
-#include "command/commands.h"
-#include "text/reason_phrase.h"
 #include "cases/list_cases.h"
+#include "command/commands.h"
 #include "files/list_loading.h"
-#include "output/output.h"
 #include "json/json_document.h"
+#include "output/output.h"
+#include "text/reason_phrase.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"
 

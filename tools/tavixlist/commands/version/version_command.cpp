@@ -5,10 +5,10 @@
 
 #include "command/commands.h"
 #include "files/file_open.h"
-#include "output/output.h"
-#include "versions/version_format.h"
 #include "native/utf16_text.h"
+#include "output/output.h"
 #include "text/text_display.h"
+#include "versions/version_format.h"
 
 namespace tavixlist {
 namespace {

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "base/owned.h"
-#include "failure/expected.h"
 #include "check/compatible_range.h"
 #include "check/version_text.h"
+#include "failure/expected.h"
 #include "list_model/id_table.h"
 
 namespace tavixlist {

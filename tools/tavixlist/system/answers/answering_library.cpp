@@ -7,8 +7,8 @@
 #include "list/list_file.h"
 #include "list/list_names.h"
 #include "list/list_place.h"
-#include "output/interrupt.h"
 #include "native/utf16_text.h"
+#include "output/interrupt.h"
 
 namespace tavixlist {
 namespace {

@@ -82,7 +82,8 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_v
         if (!read) return std::move(read).failure();
     }
     if (!options.keep_backup || !before.existed) {
-        if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline); !replaced) return std::move(replaced).failure();
+        if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline); !replaced)
+            return std::move(replaced).failure();
         return Replaced{};
     }
 

@@ -37,7 +37,8 @@ Expected<std::string> LoadBytes(const Argument &file) {
     const Expected<tavix::OwnedFile> raw = OpenRegularFileForReading(file.native);
     if (!raw) return CannotOpen(file.text, raw.failure().message);
     std::string bytes;
-    if (const Expected<void> read = ReadAllBytes(raw->get(), bytes); !read) return CannotRead(file.text, read.failure().message);
+    if (const Expected<void> read = ReadAllBytes(raw->get(), bytes); !read)
+        return CannotRead(file.text, read.failure().message);
     return bytes;
 }
 

@@ -11,8 +11,6 @@ bool g_change_made = false;
 
 void NoteChangeMade() { g_change_made = true; }
 
-int StatusAfterChange(int status) {
-    return status == kExitFailed && g_change_made ? kExitChangedIncompletely : status;
-}
+int StatusAfterChange(int status) { return status == kExitFailed && g_change_made ? kExitChangedIncompletely : status; }
 
 }  // namespace tavixlist

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "output/output.h"
 #include "native/utf16_text.h"
+#include "output/output.h"
 
 namespace tavixlist {
 namespace {
