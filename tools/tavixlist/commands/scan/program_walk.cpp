@@ -21,16 +21,14 @@ struct Listing {
     std::vector<std::wstring> folders;
 };
 
-// The names in `folder`, each kind in ordinal order. False with the system's
-// error when it cannot be listed.
-bool ListFolder(const std::wstring &folder, Listing &listing, DWORD &failure) {
+// The names in `folder`, each kind in ordinal order; the failure gives the
+// system's words.
+Expected<Listing> ListFolder(const std::wstring &folder) {
+    Listing listing;
     WIN32_FIND_DATAW found;
     const tavix::OwnedFindHandle find(FindFirstFileExW(LongPath(folder + L"\\*").c_str(), FindExInfoBasic, &found,
                                                        FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!find) {
-        failure = GetLastError();
-        return false;
-    }
+    if (!find) return Failure{SystemErrorText(GetLastError())};
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
@@ -40,14 +38,13 @@ bool ListFolder(const std::wstring &folder, Listing &listing, DWORD &failure) {
             listing.files.push_back(name);
         }
     } while (FindNextFileW(find.get(), &found));
-    failure = GetLastError();
-    if (failure != ERROR_NO_MORE_FILES) return false;
+    if (const DWORD failure = GetLastError(); failure != ERROR_NO_MORE_FILES) return Failure{SystemErrorText(failure)};
     const auto ordinal = [](const std::wstring &a, const std::wstring &b) {
         return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, FALSE) == CSTR_LESS_THAN;
     };
     std::sort(listing.files.begin(), listing.files.end(), ordinal);
     std::sort(listing.folders.begin(), listing.folders.end(), ordinal);
-    return true;
+    return listing;
 }
 
 }  // namespace
@@ -63,20 +60,19 @@ Expected<bool> WalkPrograms(const std::wstring &folder, const WalkVisitor &visit
     while (!pending.empty()) {
         const std::wstring current = std::move(pending.back());
         pending.pop_back();
-        Listing listing;
-        DWORD failure = 0;
-        if (!ListFolder(current, listing, failure)) {
-            if (first) return Failure{"cannot list " + Utf8FromUtf16(folder) + ": " + SystemErrorText(failure)};
-            visitor.unreadable(current, failure);
+        const Expected<Listing> listing = ListFolder(current);
+        if (!listing) {
+            if (first) return Failure{"cannot list " + Utf8FromUtf16(folder) + ": " + listing.failure().message};
+            visitor.unreadable(current, listing.failure());
             continue;
         }
         first = false;
-        for (const std::wstring &name : listing.files) {
+        for (const std::wstring &name : listing->files) {
             if (stop()) return false;
             visitor.file();
             if (IsProgramName(name)) visitor.program(current + L"\\" + name);
         }
-        for (auto name = listing.folders.rbegin(); name != listing.folders.rend(); ++name) {
+        for (auto name = listing->folders.rbegin(); name != listing->folders.rend(); ++name) {
             pending.push_back(current + L"\\" + *name);
         }
     }

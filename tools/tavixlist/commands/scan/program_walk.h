@@ -16,8 +16,8 @@ struct WalkVisitor {
     std::function<void(const std::wstring &path)> program;
     // Each file looked at, program or not.
     std::function<void()> file;
-    // A folder below `folder` that cannot be listed; the walk goes on.
-    std::function<void(const std::wstring &path, DWORD error)> unreadable;
+    // A folder below `folder` that cannot be listed, and why; the walk goes on.
+    std::function<void(const std::wstring &path, const Failure &failure)> unreadable;
 };
 
 // Visits `folder` and every folder below it, the files of a folder before its

@@ -56,9 +56,9 @@ Expected<int> RunScan(const ParsedArguments &arguments) {
         ++summary.files;
         progress.File(programs.size());
     };
-    visitor.unreadable = [&](const std::wstring &path, DWORD failure) {
+    visitor.unreadable = [&](const std::wstring &path, const Failure &failure) {
         ++summary.unreadable_folders;
-        WriteErr("tavixlist scan: cannot list " + Utf8FromUtf16(path) + ": " + SystemErrorText(failure) + "\n");
+        WriteErr("tavixlist scan: cannot list " + Utf8FromUtf16(path) + ": " + failure.message + "\n");
     };
     visitor.program = [&](const std::wstring &path) {
         // The library and its explanation are given the same path, in the
