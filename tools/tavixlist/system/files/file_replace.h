@@ -12,11 +12,12 @@
 namespace tavixlist {
 
 struct ReplaceOptions {
-    // How long a rename that the system refuses (the target held open by a
-    // reader that does not share deletion) is tried again.
+    // How long a rename or a reading that the system refuses (the target
+    // held open by one who shares too little) is tried again.
     unsigned timeout_ms = 10000;
     // Keep the bytes the target held before as TARGET.bak, itself replaced
-    // in the same way, after the target.
+    // in the same way, after the target; a target that did not exist leaves
+    // none.
     bool keep_backup = false;
 };
 
@@ -34,16 +35,10 @@ struct PreviousBytes {
     std::string bytes;
 };
 
-// Writes `bytes` as the whole of `target`, which need not exist yet; through
-// a symbolic link, the file it names. A failure (a write, a flush, a rename
-// refused until the timeout) leaves the target, and any backup, as they were,
-// and no temporary file behind.
-//
-// With keep_backup, the previous bytes wait in a temporary file until the
-// target holds the new ones, and then become TARGET.bak; a target that did
-// not exist leaves no backup. With `previous`, the target's bytes are read
-// first and given there. A target held by one who shares no reading is
-// waited for, as a refused rename is.
+// Writes `bytes` as the whole of `target` (through a link, the file it
+// names). A failure leaves the target and its backup as they were, and no
+// temporary file. With keep_backup, the previous bytes become TARGET.bak only
+// once the target holds the new ones; `previous`, when given, receives them.
 Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_view bytes,
                                          const ReplaceOptions &options, PreviousBytes *previous = nullptr);
 
