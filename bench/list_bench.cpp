@@ -34,7 +34,7 @@
 #include "TavixVersions.hpp"
 #include "allocation_meter.h"
 #include "base/owned.h"
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "bench_folder.h"
 #include "host_version_dll.h"
 #include "list_text.h"
@@ -290,7 +290,7 @@ void PrintRow(const Row &row) {
     std::fflush(stdout);
 }
 
-// The two tables of ratios, as the README shows them.
+// The two tables of ratios, as docs/performance.md shows them.
 void PrintTables(const std::vector<Row> &rows) {
     std::printf("\nlookups and the check with a given version: ratios of medians (x floor C / x floor A)\n");
     std::printf("| lines | ends | floor C / A | lookup, no match | lookup of the last line | check, given version |\n");

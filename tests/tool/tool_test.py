@@ -43,7 +43,7 @@ def documented_lint_rules():
     with open(LINT_RULES_DOC, encoding="utf-8") as listed:
         for line in listed:
             line = line.rstrip("\n")
-            if line == "<!-- lint rules: from tools/tavixlist/lint/lint_rules.cpp -->":
+            if line == "<!-- lint rules: from tools/tavixlist/analysis/rule_table/lint_rules.cpp -->":
                 inside = True
             elif line == "<!-- end of lint rules -->":
                 break

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "lint/lint_rules.h"
+#include "rule_table/lint_rules.h"
 
 namespace tavixlist {
 namespace {
@@ -41,7 +41,7 @@ std::string ReferenceRow(const RuleInfo &rule) {
 TEST(LintRules, TheReferenceListsEveryRuleAsTheTableDoes) {
     std::ifstream file(TAVIX_LINT_RULES_DOC);
     ASSERT_TRUE(file) << "cannot open " << TAVIX_LINT_RULES_DOC;
-    constexpr std::string_view kBegin = "<!-- lint rules: from tools/tavixlist/lint/lint_rules.cpp -->";
+    constexpr std::string_view kBegin = "<!-- lint rules: from tools/tavixlist/analysis/rule_table/lint_rules.cpp -->";
     constexpr std::string_view kEnd = "<!-- end of lint rules -->";
     std::string listed;
     bool inside = false;
