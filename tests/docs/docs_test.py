@@ -226,10 +226,12 @@ def copy_tree_outputs(tree, scratch, platform):
         for name in ("wine-run", "wine-server", "cmake_install.cmake"):
             shutil.copy2(os.path.join(tree, name), os.path.join(here, name))
     else:
+        # Both native trees are this one: the tool, and what `cmake --install` lays out from it.
         for name in ("native", "native-release"):
             folder = os.path.join(scratch, "build", name, "bin")
             os.makedirs(folder)
             shutil.copy2(os.path.join(tree, "bin", "tavixlist"), folder)
+            shutil.copy2(os.path.join(tree, "cmake_install.cmake"), os.path.dirname(folder))
 
 
 def windows_path(path):
