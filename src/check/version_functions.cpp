@@ -41,6 +41,7 @@ VersionFunctions::VersionFunctions() noexcept {
     // elsewhere is not handed back for it.
     module_.reset(LoadLibraryExW(path, nullptr, 0));
     if (!module_) return;
+    get_size = FunctionOf<GetSize>(module_.get(), "GetFileVersionInfoSizeW");
     get_info = FunctionOf<GetInfo>(module_.get(), "GetFileVersionInfoW");
     query_value = FunctionOf<QueryValue>(module_.get(), "VerQueryValueW");
 }

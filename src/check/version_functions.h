@@ -15,15 +15,18 @@ namespace tavix {
 // call returns; the library keeps nothing between calls.
 class VersionFunctions {
 public:
+    using GetSize = DWORD(WINAPI *)(LPCWSTR path, LPDWORD handle);
     using GetInfo = BOOL(WINAPI *)(LPCWSTR path, DWORD handle, DWORD size, LPVOID block);
     using QueryValue = BOOL(WINAPI *)(LPCVOID block, LPCWSTR sub_block, LPVOID *value, PUINT length);
 
     // Loads them; ok() is false when the system folder, the module or a
-    // function cannot be had.
+    // function that every reading needs cannot be had. get_size is needed
+    // only for a block whose fixed information lies past the first reading.
     VersionFunctions() noexcept;
 
     bool ok() const noexcept { return get_info != nullptr && query_value != nullptr; }
 
+    GetSize get_size = nullptr;        // GetFileVersionInfoSizeW
     GetInfo get_info = nullptr;        // GetFileVersionInfoW
     QueryValue query_value = nullptr;  // VerQueryValueW
 
