@@ -106,12 +106,9 @@ bool ReadVersionResource(const wchar_t *path, uint64_t *version) {
     const OwnedBlock<unsigned char> block(static_cast<unsigned char *>(std::calloc(kVersionBlockRoom, 1)));
     if (!block || !functions.get_info(path, 0, kVersionBlockRoom, block.get())) return false;
     switch (PlaceOfFixedInfo(block.get(), kVersionBlockRoom)) {
-        case FixedInfoPlace::kInside:
-            return QueryFixedInfo(functions, block.get(), kVersionBlockRoom, version);
-        case FixedInfoPlace::kNone:
-            return false;
-        case FixedInfoPlace::kPastBlock:
-            break;
+        case FixedInfoPlace::kInside: return QueryFixedInfo(functions, block.get(), kVersionBlockRoom, version);
+        case FixedInfoPlace::kNone: return false;
+        case FixedInfoPlace::kPastBlock: break;
     }
     // A root key of some 2,000 characters, or a layout this reading does not
     // know: the whole block, as large as the platform says it is.

@@ -74,13 +74,13 @@ bool IsLiveBlock(const void *block);
 // from now on, in every call, until kNone.
 enum class ModuleFailure {
     kNone,
-    kNoSystemFolder,        // GetSystemDirectoryW gives 0
-    kSystemFolderTooLong,   // GetSystemDirectoryW asks for more room than it was given
+    kNoSystemFolder,         // GetSystemDirectoryW gives 0
+    kSystemFolderTooLong,    // GetSystemDirectoryW asks for more room than it was given
     kSystemFolderFillsRoom,  // GetSystemDirectoryW fills the room but for the terminator
-    kLoad,                  // LoadLibraryExW finds no module
-    kFileVersionInfo,       // GetProcAddress finds no "GetFileVersionInfoW"
-    kQueryValue,            // GetProcAddress finds no "VerQueryValueW"
-    kPin,                   // GetModuleHandleExW cannot pin a module
+    kLoad,                   // LoadLibraryExW finds no module
+    kFileVersionInfo,        // GetProcAddress finds no "GetFileVersionInfoW"
+    kQueryValue,             // GetProcAddress finds no "VerQueryValueW"
+    kPin,                    // GetModuleHandleExW cannot pin a module
 };
 void FailModuleStep(ModuleFailure failure);
 

@@ -46,7 +46,7 @@ constexpr uint64_t kAnyVersion = 0;  // a version is there; which one is not kno
 struct CraftedProgram {
     const char *name;  // its file is <name>.exe
     bool has_version;
-    uint64_t version;  // when it has one, unless kAnyVersion
+    uint64_t version;                 // when it has one, unless kAnyVersion
     bool past_first_reading = false;  // its fixed information ends past the first 4 KiB
 };
 

@@ -309,12 +309,10 @@ TEST_F(VersionModuleHeld, OnceByAHostThatLoadedIt) {
 // without a failure keeps the module.
 TEST_F(VersionModuleHeld, NothingKeptOnAFailure) {
     const std::wstring program = VersionedProgram();
-    for (const auto &[failure, expected] : {std::pair{ModuleFailure::kNoSystemFolder, 1},
-                                            std::pair{ModuleFailure::kSystemFolderTooLong, 1},
-                                            std::pair{ModuleFailure::kLoad, 1},
-                                            std::pair{ModuleFailure::kFileVersionInfo, 1},
-                                            std::pair{ModuleFailure::kQueryValue, 1},
-                                            std::pair{ModuleFailure::kPin, 0}}) {
+    for (const auto &[failure, expected] :
+         {std::pair{ModuleFailure::kNoSystemFolder, 1}, std::pair{ModuleFailure::kSystemFolderTooLong, 1},
+          std::pair{ModuleFailure::kLoad, 1}, std::pair{ModuleFailure::kFileVersionInfo, 1},
+          std::pair{ModuleFailure::kQueryValue, 1}, std::pair{ModuleFailure::kPin, 0}}) {
         const std::string name = "failure " + std::to_string(static_cast<int>(failure));
         FailModuleStep(failure);
         const RuntimeLedger before = Ledger();
