@@ -38,8 +38,8 @@
 #include "base/windows/owned_handle.h"
 #include "bench_folder.h"
 #include "host_version_dll.h"
-#include "list/list_file.h"
 #include "list/list_search.h"
+#include "list/windows/list_file.h"
 #include "list_text.h"
 #include "timing.h"
 
