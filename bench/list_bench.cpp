@@ -12,9 +12,10 @@
 // entry), the check of the last line's application with a given version, and
 // the main call, the check with FILE_VERSION_NUMBER, for a program that is not
 // listed, one listed without bounds and one listed with bounds; the last both
-// while this host holds version.dll and while nothing in the process has it
-// loaded (checked before and after each such call). And the memory a call
-// holds at most. Medians; ratios are what to compare, since they hold whatever
+// while this host holds version.dll and while the host holds none, in a
+// process where nothing held version.dll before the library's first call
+// (checked before that call; the library keeps the module it loads). And the
+// memory a call holds at most. Medians; ratios are what to compare, since they hold whatever
 // the machine's speed.
 //
 // Usage: list_bench.exe [path of TavixVersions.dll]
@@ -37,6 +38,8 @@
 #include "base/windows/owned_handle.h"
 #include "bench_folder.h"
 #include "host_version_dll.h"
+#include "list/list_search.h"
+#include "list/windows/list_file.h"
 #include "list_text.h"
 #include "timing.h"
 
@@ -61,6 +64,8 @@ enum Measure {
     kReadNoBounds,
     kReadBoundsHeld,
     kReadBoundsAlone,
+    kCoreMiss,
+    kCoreMiss16,
     kMeasures
 };
 const char *const kMeasureNames[kMeasures] = {"floor A (rt, fread)",
@@ -72,10 +77,13 @@ const char *const kMeasureNames[kMeasures] = {"floor A (rt, fread)",
                                               "main call, not listed",
                                               "main call, listed without bounds",
                                               "main call, bounds, version.dll held",
-                                              "main call, bounds, no version.dll"};
+                                              "main call, bounds, host holds none",
+                                              "lookup, no match, the core linked in",
+                                              "lookup, no match, linked in, 16 bytes"};
 
 struct Setting {
     const tavix::Exports *library;
+    HMODULE module;  // the library's copy, beside which the list lies
     HostVersionDll *host;
     bool dll_stays;  // version.dll is loaded whatever the host does (the library imports it)
     std::wstring list;
@@ -133,13 +141,39 @@ bool ReadNoBounds(const Setting &s) { return MainCall(s, s.no_bounds_program); }
 // 1.6.0.0 lies above the last line's MaxVersion.
 bool ReadBounds(const Setting &s) { return !MainCall(s, s.last_program); }
 
-bool (*const kRuns[kMeasures])(const Setting &) = {FloorA,     FloorC,        FloorV,       Miss,       Last,
-                                                   CheckGiven, ReadNotListed, ReadNoBounds, ReadBounds, ReadBounds};
+// The library's own search of the list beside its copy, linked into this
+// program: what the lookup costs without the library's boundary and module.
+bool CoreMiss(const Setting &s) {
+    return tavix::SearchListBeside(s.module, "ExeName", kMissingName, tavix::LineNumbers::kNotCounted).result ==
+           tavix::SearchResult::kNotFound;
+}
+
+// The same search of the same file, sixteen bytes at a time whatever the
+// processor has: the scan that a processor without AVX2 runs.
+bool CoreMiss16(const Setting &s) {
+    tavix::OwnedHandle file;
+    if (tavix::OpenListFile(s.list.c_str(), &file) != 0) return false;
+    tavix::SearchOptions options;
+    options.width = tavix::ScanWidth::k16Bytes;
+    options.ends = tavix::LineEnds::kTextMode;
+    return tavix::SearchList(file.get(), tavix::ReadListFile, "ExeName", kMissingName, options).result ==
+           tavix::SearchResult::kNotFound;
+}
+
+bool (*const kRuns[kMeasures])(const Setting &) = {FloorA,     FloorC,     FloorV,        Miss,
+                                                   Last,       CheckGiven, ReadNotListed, ReadNoBounds,
+                                                   ReadBounds, ReadBounds, CoreMiss,      CoreMiss16};
+
+// Whether the library has made a call that reads a version yet, and whether
+// version.dll stayed loaded after the first such call made while the host
+// held none (the library keeps it once it has loaded it).
+bool first_read_done = false;
+bool kept_after_first_read = false;
 
 // Puts the host into the state that measure `m` needs: holding version.dll,
-// or (for kReadBoundsAlone) without it, then with no module of that name left
-// in the process unless the library itself keeps one. False with a message
-// when that cannot be had.
+// or (for kReadBoundsAlone) holding none; before the library's first call
+// that reads a version, no module of that name may be in the process unless
+// the library itself imports it. False with a message when that cannot be had.
 bool PrepareHost(Measure m, const Setting &s) {
     if (m != kReadBoundsAlone) {
         if (s.host->Hold()) return true;
@@ -147,23 +181,22 @@ bool PrepareHost(Measure m, const Setting &s) {
         return false;
     }
     s.host->Release();
-    if (s.dll_stays || !VersionDllLoaded()) return true;
-    std::fprintf(stderr, "list_bench: version.dll stays loaded after the host released it\n");
+    if (first_read_done || s.dll_stays || !VersionDllLoaded()) return true;
+    std::fprintf(stderr, "list_bench: version.dll is loaded before the library's first call\n");
     return false;
 }
 
 // One timed run; false when its result is not what the list holds, so that a
-// fast but wrong answer never shows up as a figure, or when a call made
-// without the host's version.dll left one loaded behind it.
+// fast but wrong answer never shows up as a figure.
 bool TimeOnce(Measure m, const Setting &s, int64_t &ticks) {
     if (!PrepareHost(m, s)) return false;
     const int64_t start = Ticks();
     const bool right = kRuns[m](s);
     ticks = Ticks() - start;
     if (!right) std::fprintf(stderr, "list_bench: %s gave the wrong result\n", kMeasureNames[m]);
-    if (m == kReadBoundsAlone && !s.dll_stays && VersionDllLoaded()) {
-        std::fprintf(stderr, "list_bench: %s left version.dll loaded\n", kMeasureNames[m]);
-        return false;
+    if (m == kReadBoundsAlone && !first_read_done) {
+        first_read_done = true;
+        kept_after_first_read = VersionDllLoaded();
     }
     return right;
 }
@@ -198,8 +231,9 @@ struct Row {
 
 std::wstring Wide(const std::string &name) { return std::wstring(name.begin(), name.end()); }
 
-bool MeasureList(const BenchFolder &folder, const tavix::Exports &library, HostVersionDll &host, bool dll_stays,
-                 const std::wstring &sample, size_t lines, LineEnd end, char *block, double seconds, Row &row) {
+bool MeasureList(const BenchFolder &folder, const tavix::Exports &library, HMODULE module, HostVersionDll &host,
+                 bool dll_stays, const std::wstring &sample, size_t lines, LineEnd end, char *block, double seconds,
+                 Row &row) {
     // The line before the last names its program alone, so that each kind of
     // line the main call meets is found near the end of the list.
     const size_t no_bounds_line = lines - 2;
@@ -210,6 +244,7 @@ bool MeasureList(const BenchFolder &folder, const tavix::Exports &library, HostV
     }
     const std::wstring folder_path = folder.list().substr(0, folder.list().find_last_of(L'\\') + 1);
     Setting s{&library,
+              module,
               &host,
               dll_stays,
               folder.list(),
@@ -226,12 +261,15 @@ bool MeasureList(const BenchFolder &folder, const tavix::Exports &library, HostV
     const ProgramCopy not_listed(sample, s.not_listed_program);
     if (!last.copied() || !no_bounds.copied() || !not_listed.copied()) return false;
 
-    // Warm the file cache and the code paths, and take the memory of each call.
+    // Warm the file cache and the code paths, and take the memory of each
+    // call. The main call with bounds while the host holds none comes first,
+    // so that in the first row it is the library's first call to read a
+    // version, before floor V or any other has loaded version.dll.
     int64_t ticks = 0, round = 0;
     for (int warm = 0; warm < 3; ++warm) {
         round = 0;
         for (int k = 0; k < kMeasures; ++k) {
-            const auto m = static_cast<Measure>(k);
+            const auto m = static_cast<Measure>(k == 0 ? kReadBoundsAlone : k == kReadBoundsAlone ? 0 : k);
             ResetMeter();
             if (!TimeOnce(m, s, ticks)) return false;
             row.memory[m] = ReadMeter();
@@ -263,7 +301,7 @@ bool MeasureList(const BenchFolder &folder, const tavix::Exports &library, HostV
 
 const char *EndName(LineEnd end) { return end == LineEnd::kCrLf ? "CR LF" : "LF"; }
 
-bool ReadsVersion(int m) { return m >= kReadNotListed; }
+bool ReadsVersion(int m) { return m >= kReadNotListed && m <= kReadBoundsAlone; }
 
 // The main call's floor when it reads a version: the search's and the reading's together.
 double FloorVC(const Row &row) { return row.median[kFloorV] + row.median[kFloorC]; }
@@ -282,7 +320,7 @@ void PrintRow(const Row &row) {
         PrintFigure(row.median[m]);
         std::printf("  %5.2f x A  %5.2f x C", row.median[m] / row.median[kFloorA], row.median[m] / row.median[kFloorC]);
         if (ReadsVersion(m)) std::printf("  %5.2f x (V + C)", row.median[m] / FloorVC(row));
-        if (m >= kMiss) {
+        if (m >= kMiss && m < kCoreMiss) {
             std::printf("  %6zu bytes in %zu blocks at most", row.memory[m].peak_bytes, row.memory[m].allocations);
         }
         std::printf("\n");
@@ -305,14 +343,28 @@ void PrintTables(const std::vector<Row> &rows) {
     std::printf("\nthe main call, version read: ratios of medians (x floor C / x (floor V + floor C))\n");
     std::printf(
         "| lines | ends | floor V / C | not listed | listed without bounds | bounds, version.dll held |"
-        " bounds, no version.dll |\n");
+        " bounds, host holds none |\n");
     std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
     for (const Row &row : rows) {
         std::printf("| %zu | %s | %.2f |", row.lines, EndName(row.end), row.median[kFloorV] / row.median[kFloorC]);
-        for (int m = kReadNotListed; m < kMeasures; ++m) {
+        for (int m = kReadNotListed; m <= kReadBoundsAlone; ++m) {
             std::printf(" %.2f / %.2f |", row.median[m] / row.median[kFloorC], row.median[m] / FloorVC(row));
         }
         std::printf("\n");
+    }
+}
+
+// The library's lookup beside the same search linked into this program.
+void PrintBoundary(const std::vector<Row> &rows) {
+    std::printf("\nthe lookup that matches nothing, in the library and linked in (medians)\n");
+    std::printf("(and linked in, 16 bytes at a time over the processor's width)\n");
+    std::printf(
+        "| lines | ends | library / C | linked in / C | library - linked in | 16 bytes / processor's |\n"
+        "|---:|---|---:|---:|---:|---:|\n");
+    for (const Row &row : rows) {
+        std::printf("| %zu | %s | %.2f | %.2f | %.1f us | %.2f |\n", row.lines, EndName(row.end),
+                    row.median[kMiss] / row.median[kFloorC], row.median[kCoreMiss] / row.median[kFloorC],
+                    (row.median[kMiss] - row.median[kCoreMiss]) * 1e6, row.median[kCoreMiss16] / row.median[kCoreMiss]);
     }
 }
 
@@ -324,7 +376,7 @@ void PrintGoals(const std::vector<Row> &rows) {
     };
     const auto verdict = [](double figure, double most) { return figure <= most ? "within" : "ABOVE"; };
     std::printf("\ngoals of the main call (figures, not a gate)\n");
-    for (const Goal goal : {Goal{100, 1.1}, Goal{10000, 1.2}, Goal{100000, 1.3}}) {
+    for (const Goal goal : {Goal{100, 1.1}, Goal{10000, 1.2}, Goal{100000, 1.3}, Goal{1000000, 1.3}}) {
         for (const Row &row : rows) {
             if (row.lines != goal.lines) continue;
             const double not_listed = row.median[kReadNotListed] / row.median[kFloorC];
@@ -339,6 +391,9 @@ void PrintGoals(const std::vector<Row> &rows) {
         const double bounds = row.median[kReadBoundsHeld] / FloorVC(row);
         std::printf("  %6zu lines, %-5s: bounds, version.dll held %5.2f x (V + C) (%s); at most 0.6\n", row.lines,
                     EndName(row.end), bounds, verdict(bounds, 0.6));
+        const double alone = row.median[kReadBoundsAlone] / FloorVC(row);
+        std::printf("  %6zu lines, %-5s: bounds, host holds none %5.2f x (V + C) (%s); at most 0.6\n", row.lines,
+                    EndName(row.end), alone, verdict(alone, 0.6));
     }
 }
 
@@ -388,16 +443,16 @@ int wmain(int argc, wchar_t **argv) {
         "         as the line without bounds (the last but one) and as the last line (both bounds)\n",
         kMissingName);
     if (dll_before)
-        std::printf("version.dll: loaded before the library was: \"no version.dll\" runs with it loaded\n");
+        std::printf("version.dll: loaded before the library was: \"host holds none\" runs with it loaded\n");
     else if (dll_stays)
         std::printf(
-            "version.dll: loaded with the library, which imports it: \"no version.dll\" runs with it\n"
+            "version.dll: loaded with the library, which imports it: \"host holds none\" runs with it\n"
             "             loaded\n");
     else
         std::printf(
             "version.dll: not loaded with the library; the host holds it (LoadLibraryW) for every call\n"
-            "             but \"no version.dll\", before and after which GetModuleHandleW must find\n"
-            "             none (the bench stops otherwise)\n");
+            "             but \"host holds none\"; nothing holds it before the library's first call\n"
+            "             that reads a version (the bench stops otherwise)\n");
     std::printf(
         "medians, interleaved round by round, each round in an order of its own;\n"
         "x A, x C, x (V + C) = median / the floor's median\n");
@@ -405,15 +460,22 @@ int wmain(int argc, wchar_t **argv) {
     std::vector<char> block(kFloorBlock);
     std::vector<Row> rows;
     const std::wstring sample = BesideProgram(kSampleName);
-    for (const size_t lines : {size_t{100}, size_t{1000}, size_t{10000}, size_t{100000}}) {
+    for (const size_t lines : {size_t{100}, size_t{1000}, size_t{10000}, size_t{100000}, size_t{1000000}}) {
         for (const LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
             Row row{};
-            if (!MeasureList(folder, library, host, dll_stays, sample, lines, end, block.data(), 5.0, row)) return 1;
+            if (!MeasureList(folder, library, module, host, dll_stays, sample, lines, end, block.data(), 5.0, row)) {
+                return 1;
+            }
             PrintRow(row);
             rows.push_back(row);
         }
     }
+    if (!dll_before && !dll_stays) {
+        std::printf("\nversion.dll after the library's first call that read a version: %s\n",
+                    kept_after_first_read ? "kept loaded" : "released");
+    }
     PrintTables(rows);
+    PrintBoundary(rows);
     PrintGoals(rows);
     std::printf("\nwhole run: %.1f s\n", static_cast<double>(Ticks() - start) / TickRate());
     return 0;

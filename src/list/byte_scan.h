@@ -109,36 +109,80 @@ namespace detail {
 
 // How common a byte is in a list, roughly: the separator, the points and the
 // "exe" of file names and the zeros and Fs of versions most, then lower-case
-// letters, then the other digits, then capitals, then everything else. The
-// scan for a value tries places on its two least common bytes, so that values
-// that share a start and an end ("App000123.exe" among "App000124.exe") do
-// not make every line a candidate.
+// letters and the capitals of the keys ("ExeName", "MinVersion",
+// "MaxVersion"), which stand on every line, then the other digits, then the
+// other capitals, then everything else. The scan for a value tries places on
+// its two least common bytes, so that values that share a start and an end
+// ("App000123.exe" among "App000124.exe") do not make every line a candidate.
 constexpr int Commonness(unsigned char c) {
     if (c == ';' || c == '.' || c == '0' || c == 'F' || c == 'e' || c == 'x') return 4;
-    if (c >= 'a' && c <= 'z') return 3;
+    if ((c >= 'a' && c <= 'z') || c == 'E' || c == 'N' || c == 'M' || c == 'V') return 3;
     if (c >= '0' && c <= '9') return 2;
     if (c >= 'A' && c <= 'Z') return 1;
     return 0;
 }
 
-// The two places of `wanted` (size > 0) that its scan tries first: the least
-// common byte (the earliest of equals) and the least common of the others (the
-// latest of equals, to keep them apart), in increasing order.
-inline void ChooseTriedBytes(const char *wanted, size_t size, size_t *low, size_t *high) {
-    size_t first = 0;
+}  // namespace detail
+
+// The two places of a value that its scan tries at every place of the text,
+// chosen once for a search: `rare`, its least common byte (the earliest of
+// equals), and `other`, the least common of the others (the latest of equals,
+// to keep them apart). Offsets into the value; equal for a value of one byte.
+// `rare_alone`: the rare byte is so rare that a scan tries it alone first and
+// the other byte only where it stands.
+struct TriedBytes {
+    size_t rare = 0;
+    size_t other = 0;
+    bool rare_alone = false;
+};
+
+namespace detail {
+
+// The tried places of `wanted` (size > 0) by `rank`, lower ranks rarer.
+template <typename Rank>
+TriedBytes ChooseByRank(const char *wanted, size_t size, Rank rank) {
+    TriedBytes tried;
     for (size_t i = 1; i < size; ++i) {
-        if (Commonness(static_cast<unsigned char>(wanted[i])) < Commonness(static_cast<unsigned char>(wanted[first])))
-            first = i;
+        if (rank(wanted[i]) < rank(wanted[tried.rare])) tried.rare = i;
     }
-    size_t second = first;
+    tried.other = tried.rare;
     for (size_t i = 0; i < size; ++i) {
-        if (i == first) continue;
-        if (second == first || Commonness(static_cast<unsigned char>(wanted[i])) <=
-                                   Commonness(static_cast<unsigned char>(wanted[second])))
-            second = i;
+        if (i == tried.rare) continue;
+        if (tried.other == tried.rare || rank(wanted[i]) <= rank(wanted[tried.other])) tried.other = i;
     }
-    *low = first < second ? first : second;
-    *high = first < second ? second : first;
+    return tried;
+}
+
+}  // namespace detail
+
+// By how common each byte is in lists in general (Commonness).
+inline TriedBytes ChooseTriedBytes(const char *wanted, size_t size) {
+    return detail::ChooseByRank(wanted, size, [](char c) { return detail::Commonness(static_cast<unsigned char>(c)); });
+}
+
+// By how often each byte stands in `sample`, the start of the list itself,
+// then by Commonness: in a list whose every line holds the same capital, or
+// whose names share their digits, that byte is no rare one. The rare byte is
+// tried alone when the sample holds it less than once in 1,024 bytes.
+inline TriedBytes ChooseTriedBytes(const char *wanted, size_t size, const char *sample, size_t sample_size) {
+    uint32_t counts[256] = {};
+    for (size_t i = 0; i < sample_size; ++i) ++counts[static_cast<unsigned char>(sample[i])];
+    const auto rank = [&counts](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return static_cast<uint64_t>(counts[byte]) << 8 | static_cast<uint64_t>(detail::Commonness(byte));
+    };
+    TriedBytes tried = detail::ChooseByRank(wanted, size, rank);
+    tried.rare_alone = static_cast<size_t>(counts[static_cast<unsigned char>(wanted[tried.rare])]) * 1024 < sample_size;
+    return tried;
+}
+
+namespace detail {
+
+// The tried places of `wanted` (size > 0) in increasing order.
+inline void ChooseTriedBytes(const char *wanted, size_t size, size_t *low, size_t *high) {
+    const TriedBytes tried = tavix::ChooseTriedBytes(wanted, size);
+    *low = tried.rare < tried.other ? tried.rare : tried.other;
+    *high = tried.rare < tried.other ? tried.other : tried.rare;
 }
 
 inline bool SameBytes(const char *a, const char *b, size_t size) {
@@ -208,6 +252,136 @@ inline size_t FindBytesBefore(const char *p, size_t n, const char *wanted, size_
     const size_t found = FindBytes(p, end, wanted, size);
     *stop_at = end;
     return found == end ? n : found;
+}
+
+namespace detail {
+
+// The first of the places that `mask` marks from `from` on where the `size`
+// bytes of `wanted` stand whole, or SIZE_MAX.
+inline size_t FirstWhole(const char *p, size_t from, uint64_t mask, const char *wanted, size_t size) {
+    for (; mask != 0; mask &= mask - 1) {
+        const size_t at = from + static_cast<size_t>(__builtin_ctzll(mask));
+        if (SameBytes(p + at, wanted, size)) return at;
+    }
+    return SIZE_MAX;
+}
+
+// The place found in a round of sixty-four places from `from`, given the
+// places that agree on both tried bytes (`agree`) and the round's stops
+// (`stops`, a stop at from + rare_at + bit): the first whole place before the
+// first stop, else n with *stop_at at that stop; SIZE_MAX when the round
+// decides nothing. A place that holds the whole value holds no stop (the
+// value has none), so any place before the first stop ends before it, and no
+// place of a later round lies before a stop of this one.
+inline size_t DecideChunk(const char *p, size_t n, size_t from, uint64_t agree, uint64_t stops, const char *wanted,
+                          size_t size, size_t rare_at, size_t *stop_at) {
+    size_t first_stop = SIZE_MAX;
+    if (stops != 0) {
+        first_stop = rare_at + static_cast<size_t>(__builtin_ctzll(stops));  // counted from `from`
+        if (first_stop < 64) agree &= (uint64_t{1} << first_stop) - 1;
+    }
+    if (agree != 0) {
+        if (const size_t at = FirstWhole(p, from, agree, wanted, size); at != SIZE_MAX) return at;
+    }
+    if (stops != 0) {
+        *stop_at = from + first_stop;
+        return n;
+    }
+    return SIZE_MAX;
+}
+
+}  // namespace detail
+
+// FindBytesBefore in one pass, for a `wanted` of 0 < size <= n that holds no
+// `stop`, with its tried bytes chosen beforehand: sixty-four places a round,
+// each tried on both its bytes at once, and the loads at the rare byte's place
+// compared with `stop` too, so that each byte is compared with `stop` once:
+// those before the rare byte's place first, the rest in the loads. Only a
+// round in which a place agrees on both or a stop stands is looked at closer.
+// A rare byte tried alone saves the other's loads in every round without it.
+inline size_t FindBytesBeforeOnce(const char *p, size_t n, const char *wanted, size_t size, const TriedBytes &tried,
+                                  unsigned char stop, size_t *stop_at) {
+    const size_t places = n - size + 1;
+    const size_t rare_at = tried.rare;
+    // Before the rare byte's place no place can end: a stop there ends the search.
+    for (size_t q = 0; q < rare_at; ++q) {
+        if (static_cast<unsigned char>(p[q]) == stop) {
+            *stop_at = q;
+            return n;
+        }
+    }
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wide_rare = _mm_set1_epi8(wanted[tried.rare]);
+    const __m128i wide_other = _mm_set1_epi8(wanted[tried.other]);
+    const __m128i wide_stop = _mm_set1_epi8(static_cast<char>(stop));
+    const char *const at_rare = p + tried.rare;
+    const char *const at_other = p + tried.other;
+    const auto load = [](const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    const auto bits = [](__m128i mask) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask)));
+    };
+    // The rare byte alone first, the other only in rounds where it stands.
+    for (; tried.rare_alone && i + 64 <= places; i += 64) {
+        __m128i rare[4], stops[4];
+        for (size_t k = 0; k < 4; ++k) {
+            const __m128i r = load(at_rare + i + 16 * k);
+            rare[k] = _mm_cmpeq_epi8(r, wide_rare);
+            stops[k] = _mm_cmpeq_epi8(r, wide_stop);
+        }
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(rare[0], rare[1]), _mm_or_si128(rare[2], rare[3])),
+                         _mm_or_si128(_mm_or_si128(stops[0], stops[1]), _mm_or_si128(stops[2], stops[3])));
+        if (_mm_movemask_epi8(any) == 0) continue;
+        uint64_t agree = bits(rare[0]) | bits(rare[1]) << 16 | bits(rare[2]) << 32 | bits(rare[3]) << 48;
+        if (agree != 0) {
+            agree &= bits(_mm_cmpeq_epi8(load(at_other + i), wide_other)) |
+                     bits(_mm_cmpeq_epi8(load(at_other + i + 16), wide_other)) << 16 |
+                     bits(_mm_cmpeq_epi8(load(at_other + i + 32), wide_other)) << 32 |
+                     bits(_mm_cmpeq_epi8(load(at_other + i + 48), wide_other)) << 48;
+        }
+        const uint64_t stop_bits = bits(stops[0]) | bits(stops[1]) << 16 | bits(stops[2]) << 32 | bits(stops[3]) << 48;
+        if (const size_t decided = detail::DecideChunk(p, n, i, agree, stop_bits, wanted, size, rare_at, stop_at);
+            decided != SIZE_MAX) {
+            return decided;
+        }
+    }
+    for (; i + 64 <= places; i += 64) {
+        __m128i both[4], stops[4];
+        for (size_t k = 0; k < 4; ++k) {
+            const __m128i r = load(at_rare + i + 16 * k);
+            both[k] =
+                _mm_and_si128(_mm_cmpeq_epi8(r, wide_rare), _mm_cmpeq_epi8(load(at_other + i + 16 * k), wide_other));
+            stops[k] = _mm_cmpeq_epi8(r, wide_stop);
+        }
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(both[0], both[1]), _mm_or_si128(both[2], both[3])),
+                         _mm_or_si128(_mm_or_si128(stops[0], stops[1]), _mm_or_si128(stops[2], stops[3])));
+        if (_mm_movemask_epi8(any) == 0) continue;
+        const uint64_t agree = bits(both[0]) | bits(both[1]) << 16 | bits(both[2]) << 32 | bits(both[3]) << 48;
+        const uint64_t stop_bits = bits(stops[0]) | bits(stops[1]) << 16 | bits(stops[2]) << 32 | bits(stops[3]) << 48;
+        if (const size_t decided = detail::DecideChunk(p, n, i, agree, stop_bits, wanted, size, rare_at, stop_at);
+            decided != SIZE_MAX) {
+            return decided;
+        }
+    }
+#endif
+    // The rest: the stops among the bytes not compared yet, then the places before the first.
+    const size_t end = i + rare_at + FindByte(p + i + rare_at, n - i - rare_at, stop);
+    const size_t rest = FindBytes(p + i, end - i, wanted, size);
+    *stop_at = end;
+    return rest == end - i ? n : i + rest;
+}
+
+// FindBytesBefore with the tried bytes chosen beforehand: in one pass
+// (FindBytesBeforeOnce) unless the value holds a `stop` of its own or is
+// longer than the text, which are rare.
+inline size_t FindBytesBefore(const char *p, size_t n, const char *wanted, size_t size, const TriedBytes &tried,
+                              unsigned char stop, size_t *stop_at) {
+    if (size == 0 || size > n || std::memchr(wanted, stop, size) != nullptr) {
+        return FindBytesBefore(p, n, wanted, size, stop, stop_at);
+    }
+    return FindBytesBeforeOnce(p, n, wanted, size, tried, stop, stop_at);
 }
 
 }  // namespace tavix

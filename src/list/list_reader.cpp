@@ -1,5 +1,6 @@
 #include "list/list_reader.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,12 @@
 #include "list/wide_scan.h"
 
 namespace tavix {
+namespace {
+
+// How many of the list's first bytes the choice of the tried bytes counts.
+constexpr size_t kTriedSample = 2048;
+
+}  // namespace
 
 ListReader::ListReader(void *source, ReadBlock read, size_t max_line, ScanWidth width, LineEnds ends) noexcept
     : source_(source),
@@ -17,7 +24,19 @@ ListReader::ListReader(void *source, ReadBlock read, size_t max_line, ScanWidth 
       wide_(width == ScanWidth::k32Bytes),
       text_mode_(ends == LineEnds::kTextMode) {
     buffer_ = static_cast<char *>(std::malloc(kBlockSize));
-    if (buffer_ != nullptr) capacity_ = kBlockSize;
+    if (buffer_ != nullptr) {
+        capacity_ = kBlockSize;
+        begin_ = text_end_ = scanned_ = fill_ = checked_ = ReadStart(0);
+    }
+}
+
+// Where `kept` bytes of an unfinished line go in the buffer before the next
+// read: so that the read lands on a 64-byte boundary, when that leaves room
+// for a read of a page or more; at the front otherwise.
+size_t ListReader::ReadStart(size_t kept) const noexcept {
+    const size_t misaligned = (reinterpret_cast<uintptr_t>(buffer_) + kept) % kReadAlignment;
+    const size_t start = misaligned == 0 ? 0 : kReadAlignment - misaligned;
+    return start + kept + 1 + kPageSize <= capacity_ ? start : 0;
 }
 
 ListReader::~ListReader() { std::free(buffer_); }
@@ -57,14 +76,16 @@ LineStatus ListReader::Fail(ReadFailure why) noexcept {
 // Makes room after the line being read: moves it to the front of the buffer
 // and, when it fills the buffer already, doubles the buffer within the limit.
 ReadFailure ListReader::MakeRoom() noexcept {
-    if (begin_ > 0) {
-        const size_t kept = fill_ - begin_;
-        std::memmove(buffer_, buffer_ + begin_, kept);
-        scanned_ -= begin_;
-        checked_ = checked_ > begin_ ? checked_ - begin_ : 0;
-        if (has_nul_) text_end_ -= begin_;
-        fill_ = kept;
-        begin_ = 0;
+    // Moved only when that frees the bytes spent (or all the room there is),
+    // never again and again while a long line arrives in short reads.
+    const size_t kept = fill_ - begin_;
+    if (const size_t start = ReadStart(kept); start != begin_ && (begin_ >= kReadAlignment || start == 0)) {
+        std::memmove(buffer_ + start, buffer_ + begin_, kept);
+        scanned_ = scanned_ - begin_ + start;
+        checked_ = (checked_ > begin_ ? checked_ - begin_ : 0) + start;
+        if (has_nul_) text_end_ = text_end_ - begin_ + start;
+        fill_ = start + kept;
+        begin_ = start;
     }
     if (fill_ + 1 < capacity_) return ReadFailure::kNone;
     if (UnfinishedLength() > max_line_) return ReadFailure::kLineTooLong;
@@ -144,7 +165,10 @@ bool ListReader::ReadMore() noexcept {
         return false;
     }
     bool failed = false;
-    const size_t room = capacity_ - 1 - fill_;
+    // Whole pages where the room holds one: the list's file is then read
+    // from page boundaries, into a 64-byte boundary of the buffer.
+    const size_t free = capacity_ - 1 - fill_;
+    const size_t room = free >= kPageSize ? free / kPageSize * kPageSize : free;
     const size_t got = read_(source_, buffer_ + fill_, room, &failed);
     if (failed || got > room) {
         Fail(ReadFailure::kReadError);
@@ -180,21 +204,34 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
     // since [begin_, searched) never holds one.
     size_t *const counted_apart = wide_ ? nullptr : passed;
     for (;;) {
-        // Sixteen bytes at a time the list's end is found apart, once for the
-        // bytes of each read, so that the scans for the value that follow,
-        // one for each line that holds its bytes, never cover them again.
-        if (text_mode_ && !wide_) EndAtMark();
         const size_t left = fill_ - searched;
+        // The value's tried bytes, chosen once for the search, not for each
+        // block: by the first bytes of the list it reads.
+        if (left != 0 && (wanted.data != tried_value_ || wanted.size != tried_size_)) {
+            tried_ = ChooseTriedBytes(wanted.data, wanted.size, buffer_ + searched,
+                                      left < kTriedSample ? left : kTriedSample);
+            tried_value_ = wanted.data;
+            tried_size_ = wanted.size;
+        }
         size_t feeds = 0;
         size_t *const feeds_wanted = passed != nullptr ? &feeds : nullptr;
         size_t found = 0;
-        if (text_mode_ && wide_) {
-            // Thirty-two bytes at a time the scan for the value stops at the
-            // list's end too: [searched, fill_) holds every byte not yet
-            // checked for it.
+        if (text_mode_) {
+            // The scan for the value stops at the list's end too, in the same
+            // pass at either width: [searched, fill_) holds every byte not yet
+            // checked for it. Thirty-two bytes at a time it counts the lines
+            // it passes when asked; sixteen at a time they are counted apart.
             size_t end = left;
-            found = searched + FindBytesBeforeWide(buffer_ + searched, left, wanted.data, wanted.size,
-                                                   kEndOfListMark, &end, feeds_wanted);
+            const char *const from = buffer_ + searched;
+            if (wide_ && feeds_wanted != nullptr) {
+                found = searched +
+                        FindBytesBeforeWide(from, left, wanted.data, wanted.size, kEndOfListMark, &end, feeds_wanted);
+            } else if (wide_) {
+                found =
+                    searched + FindBytesBeforeWide(from, left, wanted.data, wanted.size, tried_, kEndOfListMark, &end);
+            } else {
+                found = searched + FindBytesBefore(from, left, wanted.data, wanted.size, tried_, kEndOfListMark, &end);
+            }
             if (found == fill_ && end < left) {
                 fill_ = searched + end;
                 at_end_ = true;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "list/byte_scan.h"
 #include "list/line_match.h"
 #include "list/scan_width.h"
 
@@ -16,7 +17,14 @@ using ReadBlock = size_t (*)(void *source, char *into, size_t capacity, bool *fa
 
 // Lengths of lines are signed 32-bit numbers, terminator included.
 constexpr size_t kMaxLineLength = INT32_MAX - 1;
-constexpr size_t kBlockSize = 64 * 1024;
+// The reader's buffer: reads of whole pages (16 of them, 64 KiB, while the
+// unfinished line kept from the last read is short) that land on a 64-byte
+// boundary of the buffer, after that line and before the byte kept free for
+// a terminator. Reads of 64 KiB less the line kept, at any boundary, cost the
+// platform's copy more; larger reads gained too little for their memory.
+constexpr size_t kBlockSize = 64 * 1024 + 256;
+constexpr size_t kPageSize = 4096;
+constexpr size_t kReadAlignment = 64;
 
 enum class LineStatus { kLine, kEnd, kFailed };
 
@@ -42,7 +50,8 @@ struct LineFacts {
 // bytes, grown (doubling, up to the longest line allowed) only for a line
 // longer than it.
 //
-// The buffer: [0, begin) is spent; [begin, fill) is the line being read and
+// The buffer: [0, begin) is spent (or left free so that reads land on a
+// 64-byte boundary); [begin, fill) is the line being read and
 // what follows it; no line feed lies in [begin, scanned); when has_nul,
 // text_end is the first NUL byte of that line. One byte after fill always
 // stays free for the terminator of a last line without a line feed.
@@ -84,6 +93,7 @@ public:
     ReadFailure failure() const noexcept { return failure_; }
 
 private:
+    size_t ReadStart(size_t kept) const noexcept;
     ReadFailure MakeRoom() noexcept;
     ByteView TakeLine(size_t line_end, size_t next_begin) noexcept;
     LineStatus Fail(ReadFailure why) noexcept;
@@ -115,6 +125,10 @@ private:
     bool taken_cut_ = false;
     bool taken_line_end_ = false;
     size_t lines_given_ = 0;
+    // The tried bytes of the value that ReadLineHolding was last asked for.
+    TriedBytes tried_;
+    const char *tried_value_ = nullptr;
+    size_t tried_size_ = 0;
     ReadFailure failure_ = ReadFailure::kNone;  // sticky: no line is given after a failure
 };
 

@@ -169,6 +169,77 @@ __attribute__((target("avx2,popcnt"))) size_t FindBeforeStopWide(const char *p, 
     return found;
 }
 
+// FindBytesBeforeOnce of byte_scan.h thirty-two bytes a load: a round of
+// sixty-four places tries each on both its bytes at once (or on the rare one
+// alone first, when it is tried alone) and compares the loads at the rare
+// byte's place with `stop` too.
+__attribute__((target("avx2,popcnt"))) size_t FindBeforeStopOnceWide(const char *p, size_t n, const char *wanted,
+                                                                     size_t size, const TriedBytes &tried,
+                                                                     unsigned char stop, size_t *stop_at) noexcept {
+    const size_t places = n - size + 1;
+    const size_t rare_at = tried.rare;
+    for (size_t q = 0; q < rare_at; ++q) {
+        if (static_cast<unsigned char>(p[q]) == stop) {
+            *stop_at = q;
+            return n;
+        }
+    }
+    const __m256i wide_rare = _mm256_set1_epi8(wanted[tried.rare]);
+    const __m256i wide_other = _mm256_set1_epi8(wanted[tried.other]);
+    const __m256i wide_stop = _mm256_set1_epi8(static_cast<char>(stop));
+    const char *const at_rare = p + tried.rare;
+    const char *const at_other = p + tried.other;
+    size_t i = 0;
+    // The rare byte alone first, the other only in rounds where it stands.
+    for (; tried.rare_alone && i + 64 <= places; i += 64) {
+        const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + i));
+        const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + i + 32));
+        const __m256i e0 = _mm256_cmpeq_epi8(r0, wide_rare), e1 = _mm256_cmpeq_epi8(r1, wide_rare);
+        const __m256i s0 = _mm256_cmpeq_epi8(r0, wide_stop), s1 = _mm256_cmpeq_epi8(r1, wide_stop);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(s0, s1));
+        if (_mm256_testz_si256(any, any) != 0) continue;
+        uint64_t agree = static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(e0))) |
+                         static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(e1))) << 32;
+        if (agree != 0) {
+            const __m256i o0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_other + i));
+            const __m256i o1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_other + i + 32));
+            agree &=
+                static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(o0, wide_other)))) |
+                static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(o1, wide_other))))
+                    << 32;
+        }
+        const uint64_t stops = static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(s0))) |
+                               static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(s1))) << 32;
+        if (const size_t decided = detail::DecideChunk(p, n, i, agree, stops, wanted, size, rare_at, stop_at);
+            decided != SIZE_MAX) {
+            return decided;
+        }
+    }
+    for (; i + 64 <= places; i += 64) {
+        const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + i));
+        const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + i + 32));
+        const __m256i o0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_other + i));
+        const __m256i o1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_other + i + 32));
+        const __m256i b0 = _mm256_and_si256(_mm256_cmpeq_epi8(r0, wide_rare), _mm256_cmpeq_epi8(o0, wide_other));
+        const __m256i b1 = _mm256_and_si256(_mm256_cmpeq_epi8(r1, wide_rare), _mm256_cmpeq_epi8(o1, wide_other));
+        const __m256i s0 = _mm256_cmpeq_epi8(r0, wide_stop), s1 = _mm256_cmpeq_epi8(r1, wide_stop);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(b0, b1), _mm256_or_si256(s0, s1));
+        if (_mm256_testz_si256(any, any) != 0) continue;
+        const uint64_t agree = static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(b0))) |
+                               static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(b1))) << 32;
+        const uint64_t stops = static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(s0))) |
+                               static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(s1))) << 32;
+        if (const size_t decided = detail::DecideChunk(p, n, i, agree, stops, wanted, size, rare_at, stop_at);
+            decided != SIZE_MAX) {
+            return decided;
+        }
+    }
+    const size_t end = i + rare_at + FindEitherWide(p + i + rare_at, n - i - rare_at, stop, stop);
+    const size_t rest = FindBytes(p + i, end - i, wanted, size);
+    *stop_at = end;
+    return rest == end - i ? n : i + rest;
+}
+
 }  // namespace
 
 TAVIX_WIDE size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, unsigned char stop,
@@ -180,12 +251,23 @@ TAVIX_WIDE size_t FindBytesBeforeWide(const char *p, size_t n, const char *wante
         *stop_at = end;
         return found == end ? n : found;
     }
-    const size_t found = feeds != nullptr ? FindBeforeStopWide<true>(p, n, wanted, size, stop, stop_at, feeds)
-                                          : FindBeforeStopWide<false>(p, n, wanted, size, stop, stop_at, nullptr);
+    const size_t found =
+        feeds != nullptr ? FindBeforeStopWide<true>(p, n, wanted, size, stop, stop_at, feeds)
+                         : FindBeforeStopOnceWide(p, n, wanted, size, ChooseTriedBytes(wanted, size), stop, stop_at);
     // The scan may return right after its call of FirstWholeAt with the upper
     // halves of the wide registers still in use, which the compiler does not
     // clear there: the sixteen-byte code that runs next would pay for them on
     // every line that holds the value's bytes.
+    _mm256_zeroupper();
+    return found;
+}
+
+TAVIX_WIDE size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, const TriedBytes &tried,
+                                      unsigned char stop, size_t *stop_at) noexcept {
+    if (size == 0 || size > n || std::memchr(wanted, stop, size) != nullptr) {
+        return FindBytesBeforeWide(p, n, wanted, size, stop, stop_at, nullptr);
+    }
+    const size_t found = FindBeforeStopOnceWide(p, n, wanted, size, tried, stop, stop_at);
     _mm256_zeroupper();
     return found;
 }
@@ -225,6 +307,10 @@ size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t s
     const size_t found = FindBytesBefore(p, n, wanted, size, stop, stop_at);
     if (feeds != nullptr) *feeds = CountByte(p, found == n ? *stop_at : found, '\n');
     return found;
+}
+size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, const TriedBytes &tried,
+                           unsigned char stop, size_t *stop_at) noexcept {
+    return FindBytesBeforeOnce(p, n, wanted, size, tried, stop, stop_at);
 }
 
 #endif

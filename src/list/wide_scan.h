@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "list/byte_scan.h"
+
 namespace tavix {
 
 // Whether the processor and the system support AVX2 (false off x86-64).
@@ -23,5 +25,10 @@ size_t CountByteWide(const char *p, size_t n, unsigned char c) noexcept;
 // before the first `stop` (or n) when none is found.
 size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, unsigned char stop,
                            size_t *stop_at, size_t *feeds = nullptr) noexcept;
+// The same without the count of LFs, with the tried bytes that the search
+// chose once for `wanted`: one load of thirty-two bytes compares them with
+// the rare tried byte and with `stop` at once (FindBytesBeforeOnce).
+size_t FindBytesBeforeWide(const char *p, size_t n, const char *wanted, size_t size, const TriedBytes &tried,
+                           unsigned char stop, size_t *stop_at) noexcept;
 
 }  // namespace tavix

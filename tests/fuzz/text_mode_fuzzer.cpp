@@ -2,7 +2,8 @@
 // and asked for in pieces it chooses: the tests' translating source against a
 // byte loop over the same bytes; then the search over the translated bytes
 // and the library's own, its line reader reading the raw bytes in text mode,
-// against the search over the byte loop's text; and the reader's account of
+// against the search over the byte loop's text, with lines counted and as the
+// library searches, without; and the reader's account of
 // where each line stands against the raw bytes.
 //
 // Input: two bytes of settings, then the raw list.
@@ -105,6 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(d.line_number == b.line_number);
     FUZZ_CHECK(SameEntry(d.entry.get(), b.entry.get()));
     FUZZ_CHECK(fourth.reads_past_mark == 0);  // none past the block that holds the 0x1A
+    // The same without counting lines, as the library searches: its scan
+    // compares each load with the value's rare byte and the 0x1A at once.
+    RawSource sixth{raw, chunk};
+    tavix::SearchOptions uncounted =
+        tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kTextMode);
+    uncounted.count_lines = false;
+    const auto e = tavix::SearchList(&sixth, RawSource::Read, "ExeName", value, uncounted);
+    FUZZ_CHECK(e.result == b.result);
+    FUZZ_CHECK(SameEntry(e.entry.get(), b.entry.get()));
+    FUZZ_CHECK(sixth.reads_past_mark == 0);
 
     // Every line of the byte loop's text, each up to its NUL, where the
     // reader says it stands: the raw lengths add up to the list's end.

@@ -15,6 +15,7 @@
 #include "list/list_search.h"
 #include "list/wide_scan.h"
 #include "memory_source.h"
+#include "plain_text_mode.h"
 #include "search_options.h"
 #include "translating_source.h"
 
@@ -162,6 +163,70 @@ TEST(SearchByValue, TheReaderInTextModeGivesTheSameAnswers) {
                 EXPECT_EQ(by_reader.line_number, plain.line_number) << "wide " << wide;
                 EXPECT_EQ(by_reader.failure, plain.failure) << "wide " << wide;
                 EXPECT_EQ(PairsOf(by_reader.entry.get()), PairsOf(plain.entry.get())) << "wide " << wide;
+                // Without counting lines, as the library searches.
+                MemorySource uncounted_source = source;
+                tavix::SearchOptions uncounted =
+                    tavix::test::CountingSearch(max_line, wide, tavix::LineEnds::kTextMode);
+                uncounted.count_lines = false;
+                const Answer as_library =
+                    AnswerOf(tavix::SearchList(&uncounted_source, MemorySource::Read, key, value, uncounted));
+                EXPECT_EQ(as_library.result, plain.result) << "wide " << wide << ", lines not counted";
+                EXPECT_EQ(as_library.failure, plain.failure) << "wide " << wide << ", lines not counted";
+                EXPECT_EQ(PairsOf(as_library.entry.get()), PairsOf(plain.entry.get()))
+                    << "wide " << wide << ", lines not counted";
+            }
+        }
+    }
+}
+
+// The search in text mode, as the library runs it (lines not counted: its
+// scan compares each load with the value's rare byte and the list's end at
+// once) and as the tool runs it (lines counted), against reading every line
+// of the text that a byte loop's text mode gives: with the line that holds the
+// value at every place around the end of the first and the second read of
+// whole pages, a 0x1A before it, inside it or after it, in reads of several
+// sizes, at both widths.
+TEST(SearchByValue, TheSearchInTextModeHoldsAtEveryBlockEdge) {
+    const std::string value = "App065432.exe";
+    const std::string filler = "ExeName;App000001.exe;MinVersion;0001000000000000\r\n";
+    // What the first read fills: the whole pages that the buffer holds.
+    const size_t first_read = (tavix::kBlockSize - 1 - tavix::kReadAlignment) / tavix::kPageSize * tavix::kPageSize;
+    for (const size_t block_room : {first_read, 2 * first_read}) {
+        for (long shift = -72; shift <= 72; ++shift) {
+            for (const int mark : {0, 1, 2, 3}) {
+                // The value's line begins so that the value stands at block_room + shift.
+                const std::string target = "ExeName;" + value + ";MaxVersion;0\r\n";
+                const size_t value_at = static_cast<size_t>(static_cast<long>(block_room) + shift);
+                std::string list;
+                while (list.size() + filler.size() + 8 <= value_at) list += filler;
+                list += std::string(value_at - 8 - list.size(), 'q') + "\n";
+                list.resize(value_at - 8);
+                list += target + filler;
+                if (mark == 1) list[value_at - 20] = '\x1a';                // on the line before the value's
+                if (mark == 2) list[value_at + value.size() / 2] = '\x1a';  // inside the value
+                if (mark == 3) list[value_at + value.size() + 2] = '\x1a';  // behind it, on its line
+                size_t behind = 0;
+                const std::string text = tavix::test::PlainTextMode(list, &behind);
+                const Answer plain =
+                    SearchEveryLine(MemorySource{text}, "ExeName", value.c_str(), tavix::kMaxLineLength);
+                for (const size_t chunk : {size_t{4096}, size_t{65000}, kWhole}) {
+                    for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
+                        for (const bool counted : {false, true}) {
+                            SCOPED_TRACE("shift " + std::to_string(shift) + ", mark " + std::to_string(mark) +
+                                         ", chunk " + std::to_string(chunk) + ", wide " + std::to_string(wide) +
+                                         ", counted " + std::to_string(counted));
+                            tavix::SearchOptions options =
+                                tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kTextMode);
+                            options.count_lines = counted;
+                            MemorySource raw{list, chunk};
+                            const Answer fast = AnswerOf(
+                                tavix::SearchList(&raw, MemorySource::Read, "ExeName", value.c_str(), options));
+                            EXPECT_EQ(fast.result, plain.result);
+                            if (counted) EXPECT_EQ(fast.line_number, plain.line_number);
+                            EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get()));
+                        }
+                    }
+                }
             }
         }
     }
@@ -236,6 +301,26 @@ TEST(SearchByValue, ScansThatStopFindThePlaceBeforeTheStop) {
                   expected)
             << text;
         if (expected == text.size()) EXPECT_EQ(stop_at, stop) << text;
+        // With the tried bytes chosen once, as the search chooses them: in one
+        // pass, both tried at once or the rare one alone first.
+        for (const bool alone : {false, true}) {
+            tavix::TriedBytes tried = tavix::ChooseTriedBytes(value.data(), value.size(), text.data(), text.size() / 2);
+            tried.rare_alone = alone;
+            size_t once_stop_at = 0;
+            EXPECT_EQ(
+                tavix::FindBytesBefore(text.data(), text.size(), value.data(), value.size(), tried, '|', &once_stop_at),
+                expected)
+                << text;
+            if (expected == text.size()) EXPECT_EQ(once_stop_at, stop) << text;
+            if (tavix::ProcessorHasAvx2()) {
+                size_t wide_once_stop_at = 0;
+                EXPECT_EQ(tavix::FindBytesBeforeWide(text.data(), text.size(), value.data(), value.size(), tried, '|',
+                                                     &wide_once_stop_at),
+                          expected)
+                    << text;
+                if (expected == text.size()) EXPECT_EQ(wide_once_stop_at, stop) << text;
+            }
+        }
         for (const bool counted : {false, true}) {
             size_t wide_stop_at = 0;
             size_t feeds = 0;

@@ -37,12 +37,26 @@ Function FunctionOf(HMODULE module, const char *name) {
 VersionFunctions::VersionFunctions() noexcept {
     wchar_t path[kPathRoom] = {};
     if (!SystemModulePath(path)) return;
+    // Whether the system's module is loaded already, by the host or kept by
+    // an earlier call: by its full path, so only that module is found.
+    HMODULE loaded = nullptr;
+    const bool held = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, path, &loaded) != 0;
     // By its full path: a module of the same name that the host loaded from
     // elsewhere is not handed back for it.
     module_.reset(LoadLibraryExW(path, nullptr, 0));
     if (!module_) return;
+    get_size = FunctionOf<GetSize>(module_.get(), "GetFileVersionInfoSizeW");
     get_info = FunctionOf<GetInfo>(module_.get(), "GetFileVersionInfoW");
     query_value = FunctionOf<QueryValue>(module_.get(), "VerQueryValueW");
+    // Mapped by this call, and of use: it stays loaded for the life of the
+    // process, as it stayed while the library imported it, so that later
+    // calls find it and map it no more. The module that the load gave is the
+    // one pinned. A pin that fails leaves it to be released as before.
+    if (!held && ok()) {
+        HMODULE pinned = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                           reinterpret_cast<LPCWSTR>(module_.get()), &pinned);
+    }
 }
 
 }  // namespace tavix

@@ -179,6 +179,33 @@ BOOL WINAPI CountingFreeLibrary(HMODULE module) {
     return FreeLibrary(module);
 }
 
+// A module found, by its name or an address in it, and perhaps pinned. A
+// reference that the lookup takes is counted as a load is.
+BOOL WINAPI CountingGetModuleHandleExW(DWORD flags, const wchar_t *name, HMODULE *module) {
+    const bool pin = (flags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0;
+    if (pin && module_failure.load() == ModuleFailure::kPin) {
+        if (module != nullptr) *module = nullptr;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const BOOL found = GetModuleHandleExW(flags, name, module);
+    const DWORD error = GetLastError();
+    if (found) {
+        std::lock_guard lock(guard);
+        ++module_counts.module_lookups;
+        if (pin) {
+            ++module_counts.modules_pinned;
+            wchar_t path[MAX_PATH] = {};
+            const DWORD length = GetModuleFileNameW(*module, path, MAX_PATH);
+            module_counts.last_pinned_path.assign(path, length < MAX_PATH ? length : 0);
+        } else if ((flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) == 0) {
+            Modules().insert(*module);
+        }
+    }
+    SetLastError(error);
+    return found;
+}
+
 UINT WINAPI CountingGetSystemDirectoryW(wchar_t *buffer, UINT room) {
     const ModuleFailure failure = module_failure.load();
     if (failure == ModuleFailure::kNoSystemFolder) {
@@ -301,12 +328,12 @@ const Hook kHooks[] = {
     {"kernel32.dll", "LoadLibraryExW", reinterpret_cast<void *>(&CountingLoadLibraryExW), HookKind::kModules},
     {"kernel32.dll", "GetProcAddress", reinterpret_cast<void *>(&CountingGetProcAddress), HookKind::kModules},
     {"kernel32.dll", "FreeLibrary", reinterpret_cast<void *>(&CountingFreeLibrary), HookKind::kModules},
-    {"kernel32.dll", "GetSystemDirectoryW", reinterpret_cast<void *>(&CountingGetSystemDirectoryW),
-     HookKind::kModules},
+    {"kernel32.dll", "GetSystemDirectoryW", reinterpret_cast<void *>(&CountingGetSystemDirectoryW), HookKind::kModules},
+    {"kernel32.dll", "GetModuleHandleExW", reinterpret_cast<void *>(&CountingGetModuleHandleExW), HookKind::kModules},
     {"version.dll", "GetFileVersionInfoSizeW", reinterpret_cast<void *>(&CountingGetFileVersionInfoSizeW),
      HookKind::kVersion, &real_size_function},
-    {"version.dll", "GetFileVersionInfoW", reinterpret_cast<void *>(&CountingGetFileVersionInfoW),
-     HookKind::kVersion, &real_block_function},
+    {"version.dll", "GetFileVersionInfoW", reinterpret_cast<void *>(&CountingGetFileVersionInfoW), HookKind::kVersion,
+     &real_block_function},
     {"version.dll", "VerQueryValueW", reinterpret_cast<void *>(&CountingVerQueryValueW), HookKind::kVersion,
      &real_query_function},
 };
@@ -395,6 +422,9 @@ RuntimeLedger Ledger() {
     ledger.foreign_module_releases = module_counts.foreign_module_releases;
     ledger.last_load_path = module_counts.last_load_path;
     ledger.last_system_folder = module_counts.last_system_folder;
+    ledger.module_lookups = module_counts.module_lookups;
+    ledger.modules_pinned = module_counts.modules_pinned;
+    ledger.last_pinned_path = module_counts.last_pinned_path;
     ledger.version_size_queries = module_counts.version_size_queries;
     ledger.version_block_reads = module_counts.version_block_reads;
     ledger.version_value_queries = module_counts.version_value_queries;

@@ -28,6 +28,11 @@ struct RuntimeLedger {
     size_t foreign_module_releases = 0;   // releases of modules it never loaded
     std::wstring last_load_path;          // what the last LoadLibraryExW was asked for
     std::wstring last_system_folder;      // what the last GetSystemDirectoryW gave
+    // GetModuleHandleExW: the modules it found, and those it pinned (kept
+    // loaded for the life of the process) with the file of the last one.
+    size_t module_lookups = 0;
+    size_t modules_pinned = 0;
+    std::wstring last_pinned_path;
 
     // Calls of the version functions, in all, whether the module imports them
     // or takes them with GetProcAddress from a module it loaded.
@@ -41,8 +46,8 @@ struct RuntimeLedger {
 struct HookedImports {
     int runtime = 0;  // of malloc, calloc, realloc, free and the two that open and close files
     // The functions for loading a module (LoadLibraryExW, GetProcAddress,
-    // FreeLibrary, GetSystemDirectoryW) that the module does not import,
-    // named one after the other; empty when all four are counted.
+    // FreeLibrary, GetSystemDirectoryW, GetModuleHandleExW) that the module
+    // does not import, named one after the other; empty when all are counted.
     std::string missing_module_functions;
 };
 
@@ -69,12 +74,13 @@ bool IsLiveBlock(const void *block);
 // from now on, in every call, until kNone.
 enum class ModuleFailure {
     kNone,
-    kNoSystemFolder,        // GetSystemDirectoryW gives 0
-    kSystemFolderTooLong,   // GetSystemDirectoryW asks for more room than it was given
+    kNoSystemFolder,         // GetSystemDirectoryW gives 0
+    kSystemFolderTooLong,    // GetSystemDirectoryW asks for more room than it was given
     kSystemFolderFillsRoom,  // GetSystemDirectoryW fills the room but for the terminator
-    kLoad,                  // LoadLibraryExW finds no module
-    kFileVersionInfo,       // GetProcAddress finds no "GetFileVersionInfoW"
-    kQueryValue,            // GetProcAddress finds no "VerQueryValueW"
+    kLoad,                   // LoadLibraryExW finds no module
+    kFileVersionInfo,        // GetProcAddress finds no "GetFileVersionInfoW"
+    kQueryValue,             // GetProcAddress finds no "VerQueryValueW"
+    kPin,                    // GetModuleHandleExW cannot pin a module
 };
 void FailModuleStep(ModuleFailure failure);
 

@@ -1,7 +1,8 @@
 // When the check takes the version functions, and what it leaves: they are
 // loaded from the system folder by their full path only when the deciding
-// line has a bound and the version is to be read, released before the call
-// returns, and every failure on the way to them answers compatible. The
+// line has a bound and the version is to be read, the call's reference is
+// released before it returns, the system's module stays loaded once a call
+// has loaded it, and every failure on the way to them answers compatible. The
 // hooks on the library's imports count its loads and releases and its calls
 // of the version functions.
 #include <windows.h>
@@ -10,6 +11,8 @@
 
 #include <cwctype>
 #include <optional>
+#include <utility>
+#include <winternl.h>
 #include <string>
 
 #include "case_name.h"
@@ -31,6 +34,15 @@ std::wstring SystemVersionModule() {
     wchar_t folder[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(folder, length) + L"\\version.dll";
+}
+
+// The file of the version.dll that the process holds; empty when it holds none.
+std::wstring HeldVersionModule() {
+    const HMODULE module = GetModuleHandleW(L"version.dll");
+    if (module == nullptr) return std::wstring();
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+    return length != 0 && length < MAX_PATH ? Lower(std::wstring(path, length)) : L"?";
 }
 
 std::wstring MissingProgram() { return L"C:\\Nowhere\\Versioned.exe"; }
@@ -87,7 +99,10 @@ TEST_P(VersionFunctions, AreLoadedOnlyForABoundAndReleased) {
         if (reads != 0) {
             EXPECT_EQ(Lower(after.last_load_path), Lower(SystemVersionModule())) << "not the system's version.dll";
             EXPECT_EQ(after.last_version_path, program) << "another file was read for its version";
+            // Kept once loaded: the first call that read a version pinned it.
+            EXPECT_EQ(HeldVersionModule(), Lower(SystemVersionModule())) << "version.dll not kept, call " << call;
         }
+        EXPECT_LE(after.modules_pinned - before.modules_pinned, reads) << "pins in call " << call;
         ExpectNothingLeft(std::string(c.name) + ", call " + std::to_string(call));
     }
 }
@@ -172,10 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"no_VerQueryValueW", ModuleFailure::kQueryValue, true}),
     CaseName());
 
-// The process holds version.dll after many calls that read a version exactly
-// as often as before: never, when the host holds none (this program does not
-// import it), and once, when the host has loaded it itself and until the
-// host releases it.
+// What the process holds of version.dll across many calls that read a
+// version: when the host held none before the first of them, the system's
+// module, loaded by the first call and pinned, and never unloaded or mapped
+// again, however many calls follow; when the host loaded it itself, the
+// host's reference alone, so that it goes when the host releases it. Each
+// test runs in a process of its own (see CMakeLists.txt): a pinned module
+// stays for the life of the process.
 class VersionModuleHeld : public ::testing::Test {
 protected:
     // The library is loaded only once this program is known to hold no version.dll.
@@ -183,6 +201,7 @@ protected:
         ASSERT_EQ(GetModuleHandleW(L"version.dll"), nullptr) << "this program holds version.dll already";
         copy_.emplace();
         ASSERT_TRUE(library().loaded());
+        ASSERT_LOADS_COUNTED(library());
         library().WriteList(Line("Versioned.exe", Max(kV - 1)) + Line("Plugin.dll", Min(kPluginFileVersion + 1)) +
                             Line("Unversioned.exe", Min(1)));
     }
@@ -203,19 +222,112 @@ protected:
     std::optional<LibraryInTempFolder> copy_;
 };
 
-TEST_F(VersionModuleHeld, NeverByAHostThatHoldsNone) {
+// The loader's notifications of version.dll being mapped and unmapped, from
+// the time this is made until it goes.
+class VersionModuleEvents {
+public:
+    struct Data {
+        ULONG flags;
+        const UNICODE_STRING *full_name;
+        const UNICODE_STRING *base_name;
+        void *base;
+        ULONG size;
+    };
+    using Callback = void(CALLBACK *)(ULONG reason, const Data *data, void *context);
+    using Register = LONG(NTAPI *)(ULONG flags, Callback callback, void *context, void **cookie);
+    using Unregister = LONG(NTAPI *)(void *cookie);
+
+    VersionModuleEvents() {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        const auto do_register = reinterpret_cast<Register>(
+            reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "LdrRegisterDllNotification")));
+        unregister_ = reinterpret_cast<Unregister>(
+            reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "LdrUnregisterDllNotification")));
+        if (do_register != nullptr && unregister_ != nullptr) {
+            registered_ = do_register(0, &Notice, this, &cookie_) >= 0;
+        }
+    }
+    ~VersionModuleEvents() {
+        if (registered_) unregister_(cookie_);
+    }
+    bool registered() const { return registered_; }
+    int mapped() const { return mapped_; }
+    int unmapped() const { return unmapped_; }
+
+private:
+    static void CALLBACK Notice(ULONG reason, const Data *data, void *context) {
+        auto *self = static_cast<VersionModuleEvents *>(context);
+        const UNICODE_STRING *name = data->base_name;
+        if (name == nullptr) return;
+        const std::wstring base(name->Buffer, name->Length / sizeof(wchar_t));
+        if (Lower(base) != L"version.dll") return;
+        if (reason == 1) ++self->mapped_;
+        if (reason == 2) ++self->unmapped_;
+    }
+
+    Unregister unregister_ = nullptr;
+    void *cookie_ = nullptr;
+    bool registered_ = false;
+    int mapped_ = 0;
+    int unmapped_ = 0;
+};
+
+TEST_F(VersionModuleHeld, KeptOnceByAHostThatHeldNone) {
     EXPECT_EQ(GetModuleHandleW(L"version.dll"), nullptr) << "the library holds version.dll once loaded";
+    const VersionModuleEvents events;
+    ASSERT_TRUE(events.registered()) << "the loader's notifications cannot be had";
+    const RuntimeLedger before = Ledger();
+    EXPECT_EQ(CheckByte(library(), VersionedProgram().c_str(), kReadVersion), 0);
+    EXPECT_EQ(HeldVersionModule(), Lower(SystemVersionModule())) << "not the system's version.dll, or none";
+    const HMODULE kept = GetModuleHandleW(L"version.dll");
+    EXPECT_EQ(events.mapped(), 1) << "the first call mapped version.dll that often";
     AskManyTimes();
-    EXPECT_EQ(GetModuleHandleW(L"version.dll"), nullptr) << "version.dll is still loaded after the calls";
+    const RuntimeLedger after = Ledger();
+    EXPECT_EQ(GetModuleHandleW(L"version.dll"), kept) << "version.dll is another module after the calls";
+    EXPECT_EQ(HeldVersionModule(), Lower(SystemVersionModule()));
+    EXPECT_EQ(events.mapped(), 1) << "version.dll was mapped again between calls";
+    EXPECT_EQ(events.unmapped(), 0) << "version.dll was unloaded between calls";
+    EXPECT_EQ(after.modules_pinned - before.modules_pinned, 1u) << "pins of a module";
+    EXPECT_EQ(Lower(after.last_pinned_path), Lower(SystemVersionModule())) << "another module was pinned";
+    EXPECT_EQ(after.modules_loaded - before.modules_loaded, 301u) << "each call takes its own reference";
+    EXPECT_EQ(after.modules_released - before.modules_released, 301u) << "and releases it";
 }
 
 TEST_F(VersionModuleHeld, OnceByAHostThatLoadedIt) {
     const HMODULE own = LoadLibraryW(L"version.dll");
     ASSERT_NE(own, nullptr) << "error " << GetLastError();
     AskManyTimes();
+    EXPECT_EQ(Ledger().modules_pinned, 0u) << "the host's module was pinned";
     EXPECT_EQ(GetModuleHandleW(L"version.dll"), own) << "the calls released the host's own reference";
     FreeLibrary(own);
     EXPECT_EQ(GetModuleHandleW(L"version.dll"), nullptr) << "the calls left a reference to version.dll";
+}
+
+// Every failure on the way to the version functions leaves no version.dll
+// behind and pins nothing; a pin that fails leaves the module to be released
+// at the end of each call, which still answers by the version. The next call
+// without a failure keeps the module.
+TEST_F(VersionModuleHeld, NothingKeptOnAFailure) {
+    const std::wstring program = VersionedProgram();
+    for (const auto &[failure, expected] :
+         {std::pair{ModuleFailure::kNoSystemFolder, 1}, std::pair{ModuleFailure::kSystemFolderTooLong, 1},
+          std::pair{ModuleFailure::kLoad, 1}, std::pair{ModuleFailure::kFileVersionInfo, 1},
+          std::pair{ModuleFailure::kQueryValue, 1}, std::pair{ModuleFailure::kPin, 0}}) {
+        const std::string name = "failure " + std::to_string(static_cast<int>(failure));
+        FailModuleStep(failure);
+        const RuntimeLedger before = Ledger();
+        for (int call = 0; call < 3; ++call) {
+            EXPECT_EQ(CheckByte(library(), program.c_str(), kReadVersion), expected) << name;
+        }
+        const RuntimeLedger after = Ledger();
+        FailModuleStep(ModuleFailure::kNone);
+        EXPECT_EQ(GetModuleHandleW(L"version.dll"), nullptr) << name << ": version.dll left loaded";
+        EXPECT_EQ(after.modules_pinned, before.modules_pinned) << name << ": a module was pinned";
+        ExpectNothingLeft(name);
+    }
+    EXPECT_EQ(CheckByte(library(), program.c_str(), kReadVersion), 0) << "without a failure";
+    EXPECT_EQ(HeldVersionModule(), Lower(SystemVersionModule())) << "the module was not kept";
+    ExpectNothingLeft("the call without a failure");
 }
 
 }  // namespace

@@ -18,28 +18,10 @@
 #include "check/windows/identity.h"
 #include "check_support.h"
 #include "temp_folder.h"
+#include "three_call_reading.h"
 
 namespace tavix::test {
 namespace {
-
-using Version = std::optional<uint64_t>;
-
-// The fixed file information's file version, as the platform's three calls read it.
-Version ThreeCallReading(const std::wstring &path) {
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
-    if (size == 0) return std::nullopt;
-    std::vector<unsigned char> block(size);
-    void *value = nullptr;
-    UINT length = 0;
-    if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data()) ||
-        !VerQueryValueW(block.data(), L"\\", &value, &length) || value == nullptr ||
-        length < sizeof(VS_FIXEDFILEINFO)) {
-        return std::nullopt;
-    }
-    const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
-    return static_cast<uint64_t>(fixed->dwFileVersionMS) << 32 | fixed->dwFileVersionLS;
-}
 
 Version CoreReading(const std::wstring &path) {
     uint64_t version = 0;
@@ -50,8 +32,6 @@ Version CoreReading(const std::wstring &path) {
 std::string Show(const Version &version) { return version ? Hex(*version) : "none"; }
 
 std::string Narrow(const std::wstring &text) { return std::string(text.begin(), text.end()); }
-
-constexpr uint64_t kAnyVersion = 0;  // a version is there; which one is not known here
 
 struct ReadingCase {
     const char *name;
@@ -126,6 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"folder", &Readings::Folder, false, 0},
         ReadingCase{"held_alone", &Readings::HeldAlone, false, 0}),
     CaseName());
+
+// The programs whose version resources were written byte for byte.
+class CraftedReadings : public ::testing::TestWithParam<CraftedProgram> {};
+
+TEST_P(CraftedReadings, AgreeWithTheThreeCalls) {
+    const CraftedProgram &c = GetParam();
+    const std::wstring path = CraftedPath(c);
+    const Version three = ThreeCallReading(path);
+    EXPECT_EQ(Show(CoreReading(path)), Show(three)) << "the core's reading differs from the three calls";
+    EXPECT_EQ(three.has_value(), c.has_version) << "the program is not what the case says";
+    if (c.has_version && c.version != kAnyVersion) {
+        EXPECT_EQ(Show(three), Hex(c.version));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CraftedReadings, ::testing::ValuesIn(kCraftedPrograms), CaseName());
 
 // The large block is what it stands for: larger than 16 KiB, well past any
 // room of a few KiB that a reader may give it.
