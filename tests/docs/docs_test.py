@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Runs the examples of README.md and docs/*.md as a reader would, in a scratch copy.
+"""Runs the examples of README.md, CHANGELOG.md and docs/*.md as a reader would, in a scratch copy.
 
     docs_test.py --source DIR --tree BUILD_DIR --platform windows|native --cmake CMAKE --ninja NINJA
 
@@ -356,7 +356,7 @@ def main():
     args = parser.parse_args()
     source, tree = os.path.abspath(args.source), os.path.abspath(args.tree)
 
-    documents = ["README.md"] + sorted(os.path.join("docs", name) for name in os.listdir(os.path.join(source, "docs"))
+    documents = ["README.md", "CHANGELOG.md"] + sorted(os.path.join("docs", name) for name in os.listdir(os.path.join(source, "docs"))
                                        if name.endswith(".md"))
     failures = []
 
