@@ -489,6 +489,8 @@ def run_test(tool, args, results, work):
         (b"Viewer.exe FFFFFFFFFFFFFFFF incompatible\n", "cannot be asked"),
         (b"Tools\\Viewer.exe 1.6.0.0 incompatible\n", "line 1: a name with a backslash"),
         (b"Viewer\xff.exe 1.6.0.0 compatible\n", "line 1: a name that is not UTF-8"),
+        (b'"a b.exe" 2.0.0.0 incompatible extra\n', 'line 1: a field too many: nothing may follow the answer '
+         '"incompatible", not "extra"'),
     ]
     for text, message in bad:
         results.expect_run("test: refuses " + message, test(text), 2, err=[message], out_absent=["pass"])

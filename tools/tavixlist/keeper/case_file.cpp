@@ -56,7 +56,12 @@ bool ParseCase(std::string_view text, ListCase &one, std::string &error) {
     text = Trim(text);
     const std::string_view answer = TakeLastWord(text);
     const std::string_view version = TakeLastWord(text);
-    if (answer != "compatible" && answer != "incompatible") {
+    const auto is_answer = [](std::string_view word) { return word == "compatible" || word == "incompatible"; };
+    if (!is_answer(answer) && is_answer(version)) {
+        error = "a field too many: nothing may follow the answer " + Quoted(version) + ", not " + QuotedExcerpt(answer);
+        return false;
+    }
+    if (!is_answer(answer)) {
         error = "the answer must be compatible or incompatible, not " + QuotedExcerpt(answer);
         return false;
     }
