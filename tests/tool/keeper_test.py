@@ -23,6 +23,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
+import wine_program  # noqa: E402
 from tool_test import Results, Tool, parse_document, parse_json, write  # noqa: E402
 
 ALL_ONES = (1 << 64) - 1
@@ -65,16 +66,15 @@ class Library:
             else:
                 lines.append(b"find\t" + step[1].encode())
         write(self.script, b"".join(line + b"\n" for line in lines))
-        done = subprocess.run([self.tool.wine, self.host, self.tool.host_path(self.dll),
-                               self.tool.host_path(self.script)], capture_output=True, timeout=300)
-        if done.returncode != 0:
-            raise RuntimeError(f"answer_host exit status {done.returncode}: {done.stderr.decode(errors='replace')}")
-        return done.stdout.replace(b"\r\n", b"\n").decode().splitlines()
+        # One answer line for each ask and find, and the closing line after them.
+        asked = sum(1 for step in steps if step[0] != "use")
+        return wine_program.run_helper(self.tool.wine, [self.host, self.tool.host_path(self.dll),
+                                                        self.tool.host_path(self.script)], asked)
 
     def answers(self, list_path, questions):
         """{(name, version): compatible} for the list at list_path."""
         out = self.run([("use", list_path)] + [("ask", name, version) for name, version in questions])
-        return {question: line == "1" for question, line in zip(questions, out)}
+        return {question: line == "1" for question, line in zip(questions, out, strict=True)}
 
 
 def tool_answers(tool, work, list_path, questions):
