@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 
 // Whether a module named version.dll is loaded in this process, by anyone.
 bool VersionDllLoaded();

@@ -34,7 +34,7 @@
 #include "TavixVersions.hpp"
 #include "allocation_meter.h"
 #include "base/owned.h"
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "bench_folder.h"
 #include "host_version_dll.h"
 #include "list_text.h"

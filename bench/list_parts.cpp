@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/owned.h"
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "bench_folder.h"
 #include "list/byte_scan.h"
 #include "list/line_match.h"

@@ -6,9 +6,8 @@
 
 namespace tavix {
 
-// DecideCompatibility answers incompatible exactly when CompareVersionToText
-// puts the version below "MinVersion" or above "MaxVersion", and that compares
-// with ParseVersionText of the bound: the edges are those values.
+// A missing bound leaves its edge open; all ones is never judged, so a
+// "MaxVersion" above kHighestJudged changes no answer.
 CompatibleRange CompatibleRangeOf(std::optional<uint64_t> lowest, std::optional<uint64_t> highest) noexcept {
     CompatibleRange range;
     if (lowest) range.lowest = *lowest;

@@ -1,6 +1,5 @@
-// The versions in which a listed application is compatible, as
-// DecideCompatibility decides for its deciding entry: for those callers that
-// need the whole range at once (show, diff) rather than one answer.
+// The versions in which a listed application is compatible: the range that
+// DecideCompatibility judges a version by, and that show and diff give whole.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "check/decision.h"
 
-#include "check/version_text.h"
+#include "check/compatible_range.h"
 #include "list/entry.h"
 #include "list/list_names.h"
 
@@ -38,14 +38,13 @@ Verdict DecideCompatibility(uint64_t version, CheckSteps &steps) {
             return verdict;
         }
     }
-    if (verdict.lowest != nullptr && CompareVersionToText(verdict.version, verdict.lowest) < 0) {
-        verdict.compatible = false;
-        verdict.reason = Reason::kBelowMin;
-    } else if (verdict.highest != nullptr && CompareVersionToText(verdict.version, verdict.highest) > 0) {
-        verdict.compatible = false;
-        verdict.reason = Reason::kAboveMax;
-    } else {
+    // The answer is the range's: only a version outside it is incompatible.
+    const CompatibleRange range = CompatibleRangeOf(verdict.lowest, verdict.highest);
+    if (range.Contains(verdict.version)) {
         verdict.reason = Reason::kInsideRange;
+    } else {
+        verdict.compatible = false;
+        verdict.reason = verdict.version < range.lowest ? Reason::kBelowMin : Reason::kAboveMax;
     }
     return verdict;
 }

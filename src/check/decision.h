@@ -49,13 +49,11 @@ struct Verdict {
 };
 
 // Decides for an application with `version` (all ones: read it through
-// `steps`). Every failure on the way answers compatible; only a version below
-// "MinVersion" or above "MaxVersion" of the application's first line is
-// incompatible, and "MaxVersion" is looked at only when "MinVersion" did not
-// exclude the version. The list is searched before the version is read, and
-// the version is read only when the deciding line has a bound: most programs
-// asked about are not listed, and their files are then never opened. Since
-// every failed step answers compatible, the order changes no answer.
+// `steps`): only a version outside the compatible range of its first line
+// (CompatibleRangeOf) is incompatible; every failure on the way answers
+// compatible, so the order of the steps changes no answer. The version is
+// read after the search, and only when that line has a bound: most programs
+// asked about are not listed, and their files are then never opened.
 Verdict DecideCompatibility(uint64_t version, CheckSteps &steps);
 
 }  // namespace tavix

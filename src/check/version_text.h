@@ -20,7 +20,7 @@ struct BoundScan {
 };
 
 // Skips leading white space, takes an optional sign and an optional 0x or 0X
-// (only with a digit behind it), then hexadecimal digits; the rest of the text
+// (only with a digit after it), then hexadecimal digits; the rest of the text
 // is ignored. No digits give 0, and then the sign counts for nothing. A minus
 // sign negates modulo 2^64; a number past 64 bits reads as all ones, with or
 // without a sign. Never allocates, never fails.

@@ -33,7 +33,8 @@ bool LineMatches(ByteView line, ByteView key, ByteView value) {
         const char *value_end = NextSeparator(value_start, end);
         if (Equals(p, key_end, key)) {
             // The first pair with the key decides; the line must still hold an
-            // even number of fields, so an odd number of separators must follow.
+            // even number of fields, so an even number of separators must
+            // follow its value.
             if (!Equals(value_start, value_end, value)) return false;
             size_t separators_after = 0;
             for (const char *q = value_end; q != end; q = NextSeparator(q + 1, end)) ++separators_after;

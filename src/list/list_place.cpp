@@ -1,6 +1,6 @@
 #include "list/list_place.h"
 
-#include <cwchar>
+#include <algorithm>
 
 #include "list/list_names.h"
 
@@ -23,8 +23,9 @@ bool ListPathBesideFile(const wchar_t *file, size_t length, wchar_t (&path)[kPat
 
     const size_t folder_length = folder_end + 1;
     if (folder_length + kNameLength + 1 > kPathRoom) return false;  // never cut the list's path short
-    std::wmemcpy(path, file, folder_length);
-    std::wmemcpy(path + folder_length, kListFileName, kNameLength + 1);
+    // Copied in code the sanitizers see (the C runtime's wmemcpy they do not).
+    std::copy_n(file, folder_length, path);
+    std::copy_n(kListFileName, kNameLength + 1, path + folder_length);
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace tavix {
 // characters at `file` (no terminator needed). False when the path fills the
 // whole room (the platform may have cut it short), when its last backslash
 // lies before position 3 (a file in the root of a drive), or when the list's
-// name does not fit behind the folder.
+// name does not fit after the folder.
 bool ListPathBesideFile(const wchar_t *file, size_t length, wchar_t (&path)[kPathRoom]);
 
 }  // namespace tavix

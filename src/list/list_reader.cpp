@@ -54,7 +54,7 @@ LineStatus ListReader::Fail(ReadFailure why) noexcept {
     return LineStatus::kFailed;
 }
 
-// Makes room behind the line being read: moves it to the front of the buffer
+// Makes room after the line being read: moves it to the front of the buffer
 // and, when it fills the buffer already, doubles the buffer within the limit.
 ReadFailure ListReader::MakeRoom() noexcept {
     if (begin_ > 0) {
@@ -136,7 +136,7 @@ LineStatus ListReader::ReadLine(ByteView *line, LineFacts *facts) noexcept {
     return status;
 }
 
-// Makes room behind the line being read and fills it from the source; false
+// Makes room after the line being read and fills it from the source; false
 // after a failure.
 bool ListReader::ReadMore() noexcept {
     if (const ReadFailure no_room = MakeRoom(); no_room != ReadFailure::kNone) {
@@ -211,7 +211,7 @@ LineStatus ListReader::ReadLineHolding(ByteView wanted, ByteView *line, size_t *
         }
         if (passed != nullptr) *passed += feeds;
         if (found < fill_) {
-            // The line that holds them begins behind the last line feed before
+            // The line that holds them begins after the last line feed before
             // them, if any lies past feed_free.
             if (found > feed_free) {
                 const size_t before = FindLastByte(buffer_ + feed_free, found - feed_free, '\n');

@@ -21,13 +21,9 @@ constexpr size_t kBlockSize = 64 * 1024;
 enum class LineStatus { kLine, kEnd, kFailed };
 
 // How the source's bytes are read. kLf: they are text already, and an LF
-// alone ends a line. kTextMode: the raw bytes of the list as they stand, read
-// as text mode reads them: a CR LF pair ends a line too, its CR no part of
-// it, dropped only from the lines given so that every other byte stays where
-// it was read; and the list ends at its first kEndOfListMark (text_mode.h),
-// which a search finds once for the bytes of each read: thirty-two bytes at a
-// time in the same scan as the value searched for, sixteen at a time in a
-// scan of its own.
+// alone ends a line. kTextMode: the raw bytes of the list, read as text mode
+// reads them (text_mode.h): a CR LF pair ends a line too, its CR dropped only
+// from the lines given, and the list ends at its first kEndOfListMark.
 enum class LineEnds { kLf, kTextMode };
 
 // Why a reader stopped giving lines.
@@ -48,7 +44,7 @@ struct LineFacts {
 //
 // The buffer: [0, begin) is spent; [begin, fill) is the line being read and
 // what follows it; no line feed lies in [begin, scanned); when has_nul,
-// text_end is the first NUL byte of that line. One byte behind fill always
+// text_end is the first NUL byte of that line. One byte after fill always
 // stays free for the terminator of a last line without a line feed.
 class ListReader {
 public:
@@ -73,7 +69,7 @@ public:
     LineStatus ReadLine(ByteView *line, LineFacts *facts) noexcept;
 
     // Whether a kEndOfListMark ended the list (LineEnds::kTextMode only);
-    // once kEnd came, the mark stands right behind the last line given.
+    // once kEnd came, the mark stands right after the last line given.
     bool ended_at_mark() const noexcept { return ended_at_mark_; }
 
     // ReadLine for a search of `wanted`: lines that cannot hold its bytes are

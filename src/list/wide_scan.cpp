@@ -182,7 +182,7 @@ TAVIX_WIDE size_t FindBytesBeforeWide(const char *p, size_t n, const char *wante
     }
     const size_t found = feeds != nullptr ? FindBeforeStopWide<true>(p, n, wanted, size, stop, stop_at, feeds)
                                           : FindBeforeStopWide<false>(p, n, wanted, size, stop, stop_at, nullptr);
-    // The scan may return from behind its call of FirstWholeAt with the upper
+    // The scan may return right after its call of FirstWholeAt with the upper
     // halves of the wide registers still in use, which the compiler does not
     // clear there: the sixteen-byte code that runs next would pay for them on
     // every line that holds the value's bytes.

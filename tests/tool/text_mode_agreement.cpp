@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "base/owned.h"
-#include "base/owned_handle.h"
-#include "list/list_file.h"
+#include "base/windows/owned_handle.h"
+#include "list/windows/list_file.h"
 #include "list/list_reader.h"
-#include "model/list_model.h"
+#include "list_model/list_model.h"
 #include "temp_folder.h"
 #include "translating_source.h"
 
@@ -97,14 +97,13 @@ Lines LinesThroughModel(const std::wstring &path) {
         return {};
     }
     const tavix::OwnedFile file(opened);
-    tavixlist::ListModel model;
-    std::string failure;
-    if (!tavixlist::ReadListModel(file.get(), model, failure)) {
-        ADD_FAILURE() << "the model cannot be read: " << failure;
+    const tavixlist::Expected<tavixlist::ListModel> model = tavixlist::ReadListModel(file.get());
+    if (!model) {
+        ADD_FAILURE() << "the model cannot be read: " << model.failure().message;
         return {};
     }
     Lines lines;
-    for (const tavixlist::ListLine &line : model.lines) lines.emplace_back(model.Text(line));
+    for (const tavixlist::ListLine &line : model->lines) lines.emplace_back(model->Text(line));
     return lines;
 }
 

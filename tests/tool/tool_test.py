@@ -44,7 +44,7 @@ def readme_lint_rules():
     with open(README, encoding="utf-8") as readme:
         for line in readme:
             line = line.rstrip("\n")
-            if line == "<!-- lint rules: from tools/tavixlist/lint/lint_rules.cpp -->":
+            if line == "<!-- lint rules: from tools/tavixlist/analysis/rule_table/lint_rules.cpp -->":
                 inside = True
             elif line == "<!-- end of lint rules -->":
                 break

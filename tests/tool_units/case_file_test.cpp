@@ -6,12 +6,22 @@
 #include <string_view>
 #include <vector>
 
-#include "keeper/case_file.h"
+#include "cases/case_file.h"
 
 namespace {
 
 using tavixlist::ListCase;
-using tavixlist::ParseCases;
+
+// The cases read, or false and why in `error`.
+bool ParseCases(std::string_view text, std::vector<ListCase> &cases, std::string &error) {
+    tavixlist::Expected<std::vector<ListCase>> parsed = tavixlist::ParseCases(text);
+    if (!parsed) {
+        error = parsed.failure().message;
+        return false;
+    }
+    cases = std::move(*parsed);
+    return true;
+}
 
 TEST(CaseFile, ReadsEachFormOfACase) {
     const std::string_view text =

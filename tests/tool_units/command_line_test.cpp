@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
-#include "cli/command_help.h"
+#include "command_line/arguments.h"
+#include "command_line/command_help.h"
 
 namespace {
 
@@ -17,7 +17,17 @@ using tavixlist::Command;
 using tavixlist::CommandOption;
 using tavixlist::ParsedArguments;
 using tavixlist::PositionalArgument;
-using tavixlist::ReadCommandLine;
+
+// The arguments read against `row`, or nothing and the usage error in `error`:
+// every refusal of the command line is a usage failure.
+std::optional<ParsedArguments> ReadCommandLine(const Command &row, const std::vector<Argument> &arguments,
+                                               std::string &error) {
+    tavixlist::Expected<ParsedArguments> parsed = tavixlist::ReadCommandLine(row, arguments);
+    if (parsed) return std::move(*parsed);
+    EXPECT_TRUE(parsed.failure().usage);
+    error = parsed.failure().message;
+    return std::nullopt;
+}
 
 constexpr PositionalArgument kPositionals[] = {
     {.name = "LIST"},

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/json_document.h"
-#include "text/json_writer.h"
-#include "version/tool_identity.h"
+#include "json/json_document.h"
+#include "json/json_writer.h"
+#include "json/tool_identity.h"
 
 namespace {
 

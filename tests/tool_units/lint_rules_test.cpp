@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lint/lint_rules.h"
+#include "rule_table/lint_rules.h"
 
 namespace tavixlist {
 namespace {
@@ -40,7 +40,7 @@ std::string ReadmeRow(const RuleInfo &rule) {
 TEST(LintRules, TheReadmeListsEveryRuleAsTheTableDoes) {
     std::ifstream file(TAVIX_README);
     ASSERT_TRUE(file) << "cannot open " << TAVIX_README;
-    constexpr std::string_view kBegin = "<!-- lint rules: from tools/tavixlist/lint/lint_rules.cpp -->";
+    constexpr std::string_view kBegin = "<!-- lint rules: from tools/tavixlist/analysis/rule_table/lint_rules.cpp -->";
     constexpr std::string_view kEnd = "<!-- end of lint rules -->";
     std::string readme;
     bool inside = false;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "keeper/list_edit.h"
-#include "keeper/name_refusal.h"
-#include "model/list_model.h"
+#include "edits/list_edit.h"
+#include "list_model/list_model.h"
+#include "names/name_refusal.h"
 
 namespace tavixlist {
 namespace {
@@ -17,10 +17,9 @@ namespace {
 using namespace std::string_literals;
 
 ListModel ModelOf(const std::string &bytes) {
-    ListModel model;
-    std::string failure;
-    EXPECT_TRUE(BuildListModel(bytes, model, failure)) << failure;
-    return model;
+    tavixlist::Expected<ListModel> model = BuildListModel(bytes);
+    EXPECT_TRUE(model) << model.failure().message;
+    return model ? std::move(*model) : ListModel{};
 }
 
 constexpr BoundEdit kKeep{};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/list_model.h"
+#include "list_model/list_model.h"
 
 namespace tavixlist {
 namespace {
@@ -36,9 +36,9 @@ const ModelCase kCases[] = {
 TEST(ListModel, PlacesEachLineInTheRawBytes) {
     for (const ModelCase &c : kCases) {
         SCOPED_TRACE(c.what);
-        ListModel model;
-        std::string failure;
-        ASSERT_TRUE(BuildListModel(c.raw, model, failure)) << failure;
+        tavixlist::Expected<ListModel> built = BuildListModel(c.raw);
+        ASSERT_TRUE(built) << built.failure().message;
+        const ListModel &model = *built;
         std::vector<std::string> texts, raw_texts, unread;
         size_t at = 0;
         for (const ListLine &line : model.lines) {
@@ -62,8 +62,6 @@ TEST(ListModel, PlacesEachLineInTheRawBytes) {
 // The first line of a name decides; later ones are shadowed. Only a line's
 // first "ExeName" names it, whatever else its pairs hold, a CR included.
 TEST(ListModel, EachNameHasItsDecidingLine) {
-    ListModel model;
-    std::string failure;
     const std::string raw =
         "ExeName;A.exe;MaxVersion;1\r\n"
         "ExeName;a.exe\r\n"
@@ -71,7 +69,9 @@ TEST(ListModel, EachNameHasItsDecidingLine) {
         "ExeName;B.exe;k\rExeName;A.exe\r\n"
         "ExeName;A.exe;MinVersion;2\r\n"
         "Vendor;V;ExeName;B.exe\r\n";
-    ASSERT_TRUE(BuildListModel(raw, model, failure)) << failure;
+    tavixlist::Expected<ListModel> built = BuildListModel(raw);
+    ASSERT_TRUE(built) << built.failure().message;
+    const ListModel &model = *built;
     ASSERT_EQ(model.names.size(), 3u);
     const ListName *a = model.Find("A.exe");
     ASSERT_NE(a, nullptr);

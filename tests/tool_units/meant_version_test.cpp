@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "lint/list_lint.h"
-#include "model/list_model.h"
-#include "version/meant_version.h"
-#include "version/version_format.h"
+#include "linting/list_lint.h"
+#include "list_model/list_model.h"
+#include "versions/meant_version.h"
+#include "versions/version_format.h"
 
 namespace tavixlist {
 namespace {
@@ -36,17 +36,18 @@ TEST(MeantMajorVersion, HintsAVersionArgumentUpToTheThreshold) {
         {"1a", "(A.B.C.D)"},
     };
     for (const auto &[text, hint] : kCases) {
-        std::string error;
-        EXPECT_FALSE(ParseVersionArgument(text, error).has_value()) << text;
+        const Expected<uint64_t> version = ParseVersionArgument(text);
+        EXPECT_FALSE(version.has_value()) << text;
+        const std::string error = version ? std::string() : version.failure().message;
         EXPECT_NE(error.find(hint), std::string::npos) << text << ": " << error;
     }
 }
 
 std::string BoundDigitsMessage(std::string_view line) {
-    ListModel list;
-    std::string failure;
-    EXPECT_TRUE(BuildListModel(std::string(line), list, failure)) << failure;
-    for (const Finding &finding : LintModel(list).findings) {
+    const tavixlist::Expected<ListModel> list = BuildListModel(std::string(line));
+    EXPECT_TRUE(list) << list.failure().message;
+    if (!list) return {};
+    for (const Finding &finding : LintModel(*list).findings) {
         if (finding.rule == Rule::kBoundDigits) return finding.message;
     }
     return {};

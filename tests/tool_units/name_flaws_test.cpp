@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keeper/formed_name.h"
+#include "names/formed_name.h"
 #include "names/name_flaws.h"
 
 namespace tavixlist {

@@ -6,14 +6,21 @@
 #include <optional>
 #include <string>
 
-#include "version/version_format.h"
+#include "versions/version_format.h"
 
 namespace {
 
 using tavixlist::DottedVersion;
 using tavixlist::PackedHex;
 using tavixlist::ParseDottedVersion;
-using tavixlist::ParseVersionArgument;
+
+// The version read, or none and why in `error`.
+std::optional<uint64_t> ParseVersionArgument(std::string_view text, std::string &error) {
+    const tavixlist::Expected<uint64_t> version = tavixlist::ParseVersionArgument(text);
+    if (version) return *version;
+    error = version.failure().message;
+    return std::nullopt;
+}
 
 struct ArgumentCase {
     const char *text;

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "case_name.h"
 #include "check_support.h"
 #include "own_version.h"

@@ -94,11 +94,14 @@ TEST(ListLocation, TheListPathMustFitInTheRoomOf260Characters) {
         library.WriteList(kList);
         EXPECT_TRUE(Finds(library));
     }
-    // One more, and the list's path would be cut short: nothing is found.
+    // One more, and the list's path would not fit: the list lies there all
+    // the same, and is not read from a path that runs past the room.
     {
         const std::wstring folder = FolderOfLength(parent.path(), 239);
         LibraryCopy library(folder);
         ASSERT_TRUE(library.loaded());
+        library.WriteList(kList);
+        ASSERT_NE(GetFileAttributesW(library.ListPath().c_str()), INVALID_FILE_ATTRIBUTES);
         EXPECT_FALSE(Finds(library));
         EXPECT_EQ(Ledger().live_blocks, 0u);
     }

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "case_name.h"
 #include "child_process.h"
 #include "library_copy.h"

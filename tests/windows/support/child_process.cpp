@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 
 namespace tavix::test {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 
 namespace tavix::test {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "base/owned_handle.h"
+#include "base/windows/owned_handle.h"
 #include "case_name.h"
-#include "check/identity.h"
+#include "check/windows/identity.h"
 #include "check_support.h"
 #include "temp_folder.h"
 

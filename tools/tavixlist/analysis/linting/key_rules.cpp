@@ -1,0 +1,61 @@
+#include "linting/key_rules.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "check/version_text.h"
+#include "linting/key_spelling.h"
+#include "linting/rule_words.h"
+#include "list/list_names.h"
+#include "text/text_display.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr std::string_view kKnownKeys[] = {tavix::kExeNameKey, tavix::kMinVersionKey, tavix::kMaxVersionKey};
+
+// A key that is meant to be one of the list's own keys but is not spelt
+// exactly so: the library ignores it, and the name or bound with it.
+void CheckKeySpelling(std::string_view key, LineReport &report) {
+    const std::optional<KeyMisspelling> misspelt = MisspeltKey(key);
+    if (!misspelt) return;
+    report.Add(Severity::kError, Rule::kKeySpelling,
+               "key " + QuotedExcerpt(key) + " is not " + KeyNamed(misspelt->meant) + " (" + misspelt->how +
+                   "): the library ignores it");
+}
+
+// Whether two values of one key say different things to the check.
+bool ValuesDiffer(std::string_view key, const char *first, const char *again) {
+    if (key == tavix::kMinVersionKey || key == tavix::kMaxVersionKey) {
+        return tavix::ParseVersionText(first) != tavix::ParseVersionText(again);
+    }
+    return std::string_view(first) != std::string_view(again);
+}
+
+void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
+    std::unordered_map<std::string_view, int32_t> first_pair;
+    for (int32_t i = 0; i < entry.count; ++i) {
+        const std::string_view key = entry.keys[i];
+        const auto [where, inserted] = first_pair.emplace(key, i);
+        if (inserted) continue;
+        const char *first = entry.values[where->second];
+        const bool known = std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
+        const bool matters = known && ValuesDiffer(key, first, entry.values[i]);
+        report.AddMade(matters ? Severity::kError : Severity::kWarning, Rule::kRepeatedKey, [&] {
+            return "key " + QuotedExcerpt(key) + " stands again: only its first value " + QuotedExcerpt(first) +
+                   " counts, " + QuotedExcerpt(entry.values[i]) + " is ignored";
+        });
+    }
+}
+
+}  // namespace
+
+void CheckKeys(const BlacklistEntry &entry, LineReport &report) {
+    for (int32_t i = 0; i < entry.count; ++i) CheckKeySpelling(entry.keys[i], report);
+    CheckRepeatedKeys(entry, report);
+}
+
+}  // namespace tavixlist

@@ -1,0 +1,13 @@
+// The rules for the keys of a line: a key meant to be one of the list's own
+// but not spelt so, and a key that stands again, whose later values the
+// library never reads.
+#pragma once
+
+#include "TavixVersions.h"
+#include "linting/line_report.h"
+
+namespace tavixlist {
+
+void CheckKeys(const BlacklistEntry &entry, LineReport &report);
+
+}  // namespace tavixlist

@@ -1,0 +1,39 @@
+// The rules that lint applies to each line of the list model, judged with
+// the core's own grammar (the line's entry, parsed anew) and bound reading
+// (ParseVersionText), so that lint sees each line as the library does. Each
+// family of rules has its file: line ends, keys, the name, the bounds; this
+// one decides which apply to a line, and caps what a line reports.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "linting/lint_finding.h"
+#include "linting/name_rules.h"
+
+namespace tavixlist {
+
+class LineReport;
+class ListModel;
+struct ListLine;
+
+class LineRules {
+public:
+    // The rules for the lines of `list`, which must outlive them. `show_all`:
+    // every finding of a line, not only the first 16.
+    explicit LineRules(const ListModel &list, bool show_all = false)
+        : list_(list), show_all_(show_all), names_(list) {}
+
+    // One line of the list, as the library reads it. Lines must come in
+    // order: a line is compared with the lines before it.
+    void Check(const ListLine &line, Findings &findings);
+
+private:
+    void CheckLine(const ListLine &line, std::string_view text, LineReport &report);
+
+    const ListModel &list_;
+    bool show_all_;
+    NameRules names_;
+};
+
+}  // namespace tavixlist

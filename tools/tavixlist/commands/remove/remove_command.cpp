@@ -1,0 +1,43 @@
+// tavixlist remove LIST NAME
+#include "command/commands.h"
+#include "edits/edit_lint.h"
+#include "edits/list_edit.h"
+#include "files/list_loading.h"
+#include "files/list_write.h"
+#include "output/change_note.h"
+#include "output/output.h"
+#include "text/text_display.h"
+
+namespace tavixlist {
+namespace {
+
+constexpr int kExitNotListed = 1;
+
+}  // namespace
+
+Expected<int> RunRemove(const ParsedArguments &arguments) {
+    const Argument &file = arguments.positional[0];
+    const std::string &name = arguments.positional[1].text;
+    const Expected<ListModel> loaded = LoadList(file);
+    if (!loaded) return loaded.failure();
+    const ListModel &list = *loaded;
+    if (const std::string differences = ReadingDifferences(LintModel(list)); !differences.empty()) {
+        return Failure{"refused " + file.text + ", which the library reads otherwise than its lines "
+                                 "stand: " + differences + "; the list is as it was: mend it first"};
+    }
+    const RemoveEdit edit = RemoveName(list, name);
+    if (edit.lines.empty()) {
+        WriteOut(QuotedExcerpt(name) + ": not listed in " + file.text + "; nothing changed\n");
+        return kExitNotListed;
+    }
+    if (const Expected<void> written = WriteList(file, edit.bytes); !written) return written.failure();
+    NoteChangeMade();  // as set does: a failed report then gives kExitChangedIncompletely
+    std::string text;
+    for (const size_t number : edit.lines) {
+        text += "removed line " + std::to_string(number) + ": " + QuotedExcerpt(list.Text(number)) + "\n";
+    }
+    WriteOut(text);
+    return kExitDone;
+}
+
+}  // namespace tavixlist

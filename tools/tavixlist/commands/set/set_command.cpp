@@ -1,0 +1,95 @@
+// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create]
+#include "command/commands.h"
+#include "edits/edit_lint.h"
+#include "edits/list_edit.h"
+#include "files/list_loading.h"
+#include "files/list_write.h"
+#include "names/name_refusal.h"
+#include "output/change_note.h"
+#include "output/output.h"
+#include "text/text_display.h"
+#include "versions/version_format.h"
+
+namespace tavixlist {
+namespace {
+
+// The edit of one bound from "--min V" or "--no-min", or the usage error.
+Expected<BoundEdit> BoundFrom(const ParsedArguments &parsed, std::string_view set, std::string_view remove) {
+    const Argument *value = parsed.Find(set);
+    if (value != nullptr && parsed.Has(remove)) {
+        return UsageFailure(std::string(set) + " and " + std::string(remove) + " contradict each other");
+    }
+    BoundEdit edit;
+    if (parsed.Has(remove)) edit.kind = BoundEdit::kRemove;
+    if (value == nullptr) return edit;
+    const Expected<uint64_t> version = ParseVersionArgument(value->text);
+    if (!version) {
+        return UsageFailure("bad version " + QuotedArgument(value->text) + " for " + std::string(set) + ": " +
+                            version.failure().message);
+    }
+    return BoundEdit{BoundEdit::kSet, *version};
+}
+
+}  // namespace
+
+Expected<int> RunSet(const ParsedArguments &arguments) {
+    const Argument &file = arguments.positional[0];
+    const std::string &name = arguments.positional[1].text;
+    const NameRefusal refusal = RefusalOf(name);
+    if (!refusal.why.empty() && !(refusal.forcible && arguments.Has("--force"))) {
+        return UsageFailure("refused NAME " + QuotedExcerpt(name) + ": " + refusal.why +
+                                     (refusal.forcible ? "; --force writes it all the same" : ""));
+    }
+    const Expected<BoundEdit> lowest = BoundFrom(arguments, "--min", "--no-min");
+    if (!lowest) return lowest.failure();
+    const Expected<BoundEdit> highest = BoundFrom(arguments, "--max", "--no-max");
+    if (!highest) return highest.failure();
+
+    // A list that does not exist yet is an empty one with --create; without
+    // it, it is refused, since a misspelt name would become a new list.
+    const bool created = NamesNothing(file);
+    if (created && !arguments.Has("--create"))
+        return Failure{"the list " + file.text + " does not exist; --create makes it"};
+    Expected<ListModel> loaded = created ? Expected<ListModel>(ListModel{}) : LoadList(file);
+    if (!loaded) return std::move(loaded).failure();
+    ListModel &list = *loaded;
+    const LintResult lint = LintModel(list);
+    if (const std::string differences = ReadingDifferences(lint); !differences.empty()) {
+        return Failure{"refused " + file.text + ", which the library reads otherwise than its lines stand: " +
+                                  differences + "; the list is as it was: mend it first"};
+    }
+    SetEdit edit = SetBounds(list, name, *lowest, *highest);
+    const std::string line = "line " + std::to_string(edit.line);
+    if (!edit.appended && edit.after == edit.before) {
+        WriteOut(line + " unchanged: " + QuotedExcerpt(edit.after) + "\n");
+        return kExitDone;
+    }
+    if (!arguments.Has("--force")) {
+        // The line written, and the later lines of its name, which it now
+        // shadows with its new bounds, held to lint's rules.
+        std::vector<size_t> lines{edit.line};
+        if (const ListName *listed = list.Find(name)) {
+            lines.insert(lines.end(), listed->shadowed.begin(), listed->shadowed.end());
+        }
+        // The list as it was is read no more: its model goes before the
+        // new bytes are read, so that a large list is not held twice.
+        list = ListModel{};
+        const std::string added = ErrorsAdded(lint, LintOfBytes(edit.bytes), lines);
+        if (!added.empty()) {
+            return Failure{"refused: lint would find errors in what set writes, so install would refuse the "
+                                  "list: " + added + "; the list is as it was; --force writes it all the same"};
+        }
+    }
+    if (const Expected<void> written = WriteList(file, edit.bytes); !written) return written.failure();
+    // The list is changed: a report that cannot be written now gives
+    // kExitChangedIncompletely, not the status of a list left as it was.
+    NoteChangeMade();
+    if (edit.appended) {
+        WriteOut(line + " added: " + QuotedExcerpt(edit.after) + "\n");
+    } else {
+        WriteOut(line + " before: " + QuotedExcerpt(edit.before) + "\n" + line + " after:  " + QuotedExcerpt(edit.after) + "\n");
+    }
+    return kExitDone;
+}
+
+}  // namespace tavixlist

@@ -1,0 +1,266 @@
+#include "list_model/list_model.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "check/version_text.h"
+#include "list/entry.h"
+#include "list/list_names.h"
+#include "list/list_reader.h"
+#include "list_model/memory_list.h"
+
+namespace tavixlist {
+namespace {
+
+// The entry of a line's NUL-terminated text; null for a line that is no
+// entry. The grammar gives null for a failed allocation too, told apart here
+// by the count of fields: an even count is an entry.
+tavix::OwnedEntry EntryOfText(const char *text, std::string_view view) {
+    tavix::OwnedEntry entry(tavix::ParseEntry(text));
+    if (!entry && !view.empty() && std::count(view.begin(), view.end(), tavix::kSeparator) % 2 == 1) {
+        throw std::bad_alloc();
+    }
+    return entry;
+}
+
+// Each pair of an entry with where it stands in its line's text: the fields
+// stand one after the other, each after one separator.
+template <typename Each>
+void ForEachPair(const BlacklistEntry &entry, Each &&each) {
+    size_t at = 0;
+    for (int i = 0; i < entry.count; ++i) {
+        const size_t key_size = std::strlen(entry.keys[i]);
+        const size_t value_begin = at + key_size + 1;
+        const size_t value_end = value_begin + std::strlen(entry.values[i]);
+        each(i, at, value_begin, value_end);
+        at = value_end + 1;
+    }
+}
+
+// The value of the entry's first pair with `key`, as a view of the line's
+// `text`; nothing when it has none.
+std::optional<std::string_view> ValueIn(const BlacklistEntry &entry, const char *key, std::string_view text) {
+    const char *value = tavix::FindValue(&entry, key);
+    if (value == nullptr) return std::nullopt;
+    std::optional<std::string_view> found;
+    ForEachPair(entry, [&](int i, size_t, size_t value_begin, size_t value_end) {
+        if (entry.values[i] == value) found = text.substr(value_begin, value_end - value_begin);
+    });
+    return found;
+}
+
+// A bound's text for a ListName: a view without data when there is none.
+std::string_view BoundIn(const BlacklistEntry &entry, const char *key, std::string_view text) {
+    return ValueIn(entry, key, text).value_or(std::string_view());
+}
+
+// Each line of `raw` as the library's reader gives it in the library's text
+// mode, handed to `each` with its facts and its NUL-terminated text, in the
+// manner of a parser's handler. A failure when the reader fails (a line too
+// long for the library).
+template <typename Handler>
+Expected<void> ReadEachLine(std::string_view raw, bool &ended_at_mark, Handler &&each) {
+    MemoryList memory{raw};
+    tavix::ListReader reader(&memory, MemoryList::Read, tavix::kMaxLineLength, tavix::ScanWidth::k16Bytes,
+                             tavix::LineEnds::kTextMode);
+    if (!reader.ok()) throw std::bad_alloc();
+    for (;;) {
+        tavix::ByteView text{};
+        tavix::LineFacts facts;
+        const tavix::LineStatus status = reader.ReadLine(&text, &facts);
+        if (status == tavix::LineStatus::kEnd) break;
+        if (status == tavix::LineStatus::kFailed) {
+            if (reader.failure() == tavix::ReadFailure::kNoMemory) throw std::bad_alloc();
+            return Failure{"line " + std::to_string(facts.number + 1) +
+                           " is too long for the library, which then reads no list"};
+        }
+        each(facts, text);
+    }
+    ended_at_mark = reader.ended_at_mark();
+    return {};
+}
+
+// The raw lines after the 0x1A at `mark`: the library never reads them.
+std::vector<UnreadLine> UnreadLinesAfter(std::string_view raw, size_t mark, size_t mark_line) {
+    std::vector<UnreadLine> unread;
+    size_t number = mark_line;
+    for (size_t begin = mark + 1; begin < raw.size(); ++number) {
+        const size_t feed = raw.find('\n', begin);
+        const size_t end = feed == std::string_view::npos ? raw.size() : feed + 1;
+        unread.push_back({number, begin, end});
+        begin = end;
+    }
+    return unread;
+}
+
+}  // namespace
+
+Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes) {
+    char block[64 * 1024];
+    for (;;) {
+        const size_t n = std::fread(block, 1, sizeof block, file);
+        bytes.append(block, n);
+        if (n < sizeof block) break;
+    }
+    if (std::ferror(file)) return Failure{std::strerror(errno)};
+    return {};
+}
+
+const ListName *ListModel::Find(std::string_view name) const {
+    const std::optional<uint32_t> found =
+        index_.Find(HashBytes(name), [&](uint32_t place) { return names[place].name == name; });
+    return found ? &names[*found] : nullptr;
+}
+
+std::string ListModel::TakeBytes() {
+    std::string bytes = raw_ ? std::move(*raw_) : std::string();
+    *this = ListModel{};
+    return bytes;
+}
+
+std::string_view ListModel::RawText(const ListLine &line) const {
+    size_t end = line.end;
+    if (line.has_line_end) {
+        --end;
+        // The CR of a CR LF belongs to the line end, as the text mode reads it.
+        if (end > line.begin && Raw()[end - 1] == '\r') --end;
+    }
+    return Raw().substr(line.begin, end - line.begin);
+}
+
+std::string_view ListModel::RawText(const UnreadLine &line) const {
+    std::string_view text = Raw().substr(line.begin, line.end - line.begin);
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view ListModel::LineEnd() const {
+    for (const ListLine &line : lines) {
+        if (!line.has_line_end) continue;
+        const bool after_cr = line.end - line.begin >= 2 && Raw()[line.end - 2] == '\r';
+        return after_cr ? "\r\n" : "\n";
+    }
+    return "\r\n";
+}
+
+std::string ListTooLargeWords(uint64_t size) {
+    return "the list holds " + std::to_string(size) +
+           " bytes, 2 GiB or more: larger than a list may be, as its positions and line lengths are "
+           "signed 32-bit numbers, and every lookup would read all of it";
+}
+
+Expected<uint64_t> ListFileSize(std::FILE *file) {
+#ifdef _WIN32
+    const bool at_end = _fseeki64(file, 0, SEEK_END) == 0;
+    const int64_t end = at_end ? _ftelli64(file) : -1;
+#else
+    const bool at_end = fseeko(file, 0, SEEK_END) == 0;
+    const int64_t end = at_end ? static_cast<int64_t>(ftello(file)) : -1;
+#endif
+    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return Failure{std::strerror(errno)};
+    return static_cast<uint64_t>(end);
+}
+
+Expected<ListModel> ReadListModel(std::FILE *file) {
+    const Expected<uint64_t> size = ListFileSize(file);
+    if (!size) return size.failure();
+    if (*size >= kListSizeLimit) return Failure{ListTooLargeWords(*size) + "; it is not read"};
+    // Room for the whole file at once, so that its bytes are never copied
+    // into a buffer grown on the way.
+    std::string raw;
+    raw.reserve(static_cast<size_t>(*size));
+    if (Expected<void> read = ReadAllBytes(file, raw); !read) return std::move(read).failure();
+    if (raw.size() >= kListSizeLimit) {  // grown while it was read
+        return Failure{ListTooLargeWords(raw.size()) + "; it is not read"};
+    }
+    return BuildListModel(std::move(raw));
+}
+
+Expected<ListModel> BuildListModel(std::string raw) {
+    ListModel model;
+    model.raw_ = std::make_unique<std::string>(std::move(raw));
+    const std::string_view bytes = model.Raw();
+    // Every line but the last ends in a line feed: room for them all at
+    // once, so that the lines are never copied into a vector grown on the way.
+    model.lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    // The shadowed lines, with the place of the name they belong to, until
+    // every line is read.
+    std::vector<std::pair<uint32_t, uint32_t>> shadowed;
+    size_t position = 0;
+    bool ended_at_mark = false;
+    Expected<void> whole = ReadEachLine(bytes, ended_at_mark, [&](const tavix::LineFacts &facts,
+                                                                  tavix::ByteView text) {
+        ListLine line;
+        line.number = static_cast<uint32_t>(facts.number);
+        line.begin = static_cast<uint32_t>(position);
+        line.text_size = static_cast<uint32_t>(text.size);
+        line.end = static_cast<uint32_t>(position + facts.raw_length);
+        line.has_line_end = facts.has_line_end;
+        line.cut_by_nul = facts.cut_by_nul;
+        const tavix::OwnedEntry entry = EntryOfText(text.data, std::string_view(text.data, text.size));
+        line.is_entry = entry != nullptr;
+        // The text as it stands in the model's bytes, for views that outlive the reader's buffer.
+        const std::string_view kept = bytes.substr(position, text.size);
+        position = line.end;
+        model.lines.push_back(line);
+
+        const std::optional<std::string_view> name =
+            entry ? ValueIn(*entry, tavix::kExeNameKey, kept) : std::nullopt;
+        if (!name) return;
+        const auto place = static_cast<uint32_t>(model.names.size());
+        const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
+            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; },
+            [&](uint32_t other) { return HashBytes(model.names[other].name); });
+        if (deciding) {
+            shadowed.emplace_back(*deciding, line.number);
+            return;
+        }
+        model.names.push_back({*name, BoundIn(*entry, tavix::kMinVersionKey, kept),
+                               BoundIn(*entry, tavix::kMaxVersionKey, kept), {}, line.number});
+    });
+    if (!whole) return std::move(whole).failure();
+    // Each name's shadowed lines, in order, in one block.
+    std::stable_sort(shadowed.begin(), shadowed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    model.shadowed_.reserve(shadowed.size());
+    for (const auto &[place, number] : shadowed) model.shadowed_.push_back(number);
+    for (size_t i = 0; i < shadowed.size();) {
+        size_t j = i;
+        while (j < shadowed.size() && shadowed[j].first == shadowed[i].first) ++j;
+        model.names[shadowed[i].first].shadowed = std::span<const uint32_t>(model.shadowed_).subspan(i, j - i);
+        i = j;
+    }
+    // The lines given end where the library stops reading: at the 0x1A, if
+    // one ended the list, which stands on the last line when that has no
+    // line end, else on a line of its own.
+    model.contents_end = position;
+    model.ended_at_mark = ended_at_mark;
+    if (ended_at_mark) {
+        const bool own_line = model.lines.empty() || model.lines.back().has_line_end;
+        model.mark_line = own_line ? model.lines.size() + 1 : model.lines.size();
+        model.unread = UnreadLinesAfter(bytes, position, model.mark_line);
+    }
+    return model;
+}
+
+tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line) {
+    if (!line.is_entry) return nullptr;
+    // The grammar reads a NUL-terminated text; the text ends before any NUL.
+    const std::string text(list.Text(line));
+    return EntryOfText(text.c_str(), text);
+}
+
+std::vector<PairPlace> PairsOf(const ListModel &list, const ListLine &line) {
+    std::vector<PairPlace> pairs;
+    const tavix::OwnedEntry entry = EntryOf(list, line);
+    if (entry == nullptr) return pairs;
+    ForEachPair(*entry, [&](int i, size_t key_begin, size_t value_begin, size_t value_end) {
+        pairs.push_back({entry->keys[i], key_begin, value_begin, value_end});
+    });
+    return pairs;
+}
+
+}  // namespace tavixlist

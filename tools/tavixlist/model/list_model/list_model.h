@@ -1,0 +1,169 @@
+// The list as the library reads it, read once for every command of the tool:
+// each line as the library's reader gives it from the raw bytes in the
+// library's own text mode (LineEnds::kTextMode), where it stands in those
+// bytes, its entry by the core's grammar, and for each name the line that
+// decides it, the bounds read from that line and the later lines it shadows.
+// After a 0x1A that ends the list, the raw lines the library never reads.
+// Every command that reads a list judges this one reading, so that what it
+// says is what the library does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/owned.h"
+#include "check/compatible_range.h"
+#include "check/version_text.h"
+#include "failure/expected.h"
+#include "list_model/id_table.h"
+
+namespace tavixlist {
+
+// One line as the library reads it. Its text is a prefix of the file's bytes
+// from `begin`: the text mode drops only the CR of a CR LF, and the text ends
+// at the first NUL byte. Offsets and counts fit 32 bits, as no list read
+// reaches kListSizeLimit; a line holds no entry of its own (EntryOf parses it
+// when it is needed), so that a list of many short lines stays small.
+struct ListLine {
+    uint32_t number = 0;     // counted from 1; every line feed ends a line
+    uint32_t begin = 0;      // offset of its first byte in the file
+    uint32_t text_size = 0;  // the bytes the library reads, up to a NUL byte
+    uint32_t end = 0;        // just after its line end, or where the library stops reading
+    bool has_line_end = false;
+    bool cut_by_nul = false;  // a NUL byte ended its text before its line end
+    bool is_entry = false;    // the core's grammar takes its text for an entry
+};
+
+// A line of the raw bytes after the 0x1A that ends the list, which the
+// library never reads: the first is the rest of the mark's own line.
+struct UnreadLine {
+    size_t number = 0;  // counted on from the lines before, the mark's line first
+    size_t begin = 0;   // offset in the file
+    size_t end = 0;     // just after its line feed, or the end of the file
+};
+
+// A "MinVersion" or "MaxVersion" of a deciding line: its text, in the
+// model's bytes, and the number the check compares with.
+struct ListBound {
+    std::string_view text;
+    uint64_t value() const { return tavix::ScanVersionText(text).value; }
+};
+
+// One key/value pair of a line: where its key starts and its value ends,
+// counted from the start of the line.
+struct PairPlace {
+    std::string key;
+    size_t key_begin = 0;
+    size_t value_begin = 0;
+    size_t value_end = 0;
+};
+
+// A name and its deciding line. Its views lie in the bytes of the model that
+// made it, and live as long as that model holds them.
+struct ListName {
+    std::string_view name;
+    // The texts of its "MinVersion" and "MaxVersion"; a view without data
+    // for a bound the line does not have (a value in the bytes always has data).
+    std::string_view lowest_text;
+    std::string_view highest_text;
+    std::span<const uint32_t> shadowed;  // later lines with the same "ExeName", in order
+    uint32_t line = 0;                   // the deciding line's number
+
+    std::optional<ListBound> lowest() const { return BoundOf(lowest_text); }
+    std::optional<ListBound> highest() const { return BoundOf(highest_text); }
+    // The versions the check answers compatible for.
+    tavix::CompatibleRange range() const {
+        const std::optional<ListBound> min = lowest(), max = highest();
+        return tavix::CompatibleRangeOf(min ? std::optional(min->value()) : std::nullopt,
+                                        max ? std::optional(max->value()) : std::nullopt);
+    }
+
+private:
+    static std::optional<ListBound> BoundOf(std::string_view text) {
+        if (text.data() == nullptr) return std::nullopt;
+        return ListBound{text};
+    }
+};
+
+// The model owns the file's bytes in a block of their own, which stays where
+// it is when the model is moved, so that the views of its names stay valid;
+// it is never copied.
+class ListModel {
+public:
+    std::vector<ListLine> lines;
+    std::vector<ListName> names;  // in the order of their deciding lines
+    // Where the library stops reading: the offset of the 0x1A that ends the
+    // list, or the file's size.
+    size_t contents_end = 0;
+    bool ended_at_mark = false;
+    size_t mark_line = 0;              // with ended_at_mark: the line the 0x1A stands on
+    std::vector<UnreadLine> unread;    // with ended_at_mark: the lines after it
+    // A file of kListSizeLimit bytes or more is not read: its size, and no lines.
+    uint64_t too_large_size = 0;
+
+    // The file's bytes.
+    std::string_view Raw() const { return raw_ ? std::string_view(*raw_) : std::string_view(); }
+    // The file's bytes, taken back: the model is left the model of an empty list.
+    std::string TakeBytes();
+
+    // Null when no line has `name` as its "ExeName".
+    const ListName *Find(std::string_view name) const;
+    const ListLine &Line(size_t number) const { return lines[number - 1]; }
+    // The line's text as the library reads it.
+    std::string_view Text(const ListLine &line) const { return Raw().substr(line.begin, line.text_size); }
+    std::string_view Text(size_t number) const { return Text(Line(number)); }
+    // The line's bytes without its line end, a NUL byte and what follows it included.
+    std::string_view RawText(const ListLine &line) const;
+    // An unread line's bytes without its line feed and a CR before it.
+    std::string_view RawText(const UnreadLine &line) const;
+    // "\r\n" or "\n": the list's own line end, taken from its first line end;
+    // CR LF for a list without one.
+    std::string_view LineEnd() const;
+
+private:
+    friend Expected<ListModel> BuildListModel(std::string raw);
+    std::unique_ptr<std::string> raw_;
+    std::vector<uint32_t> shadowed_;  // the names' shadowed lines, name by name
+    IdTable index_;                   // each name's place in `names`, by the hash of the name
+};
+
+// The model of a list whose file holds `raw`, read in one pass; a failure
+// when the library would not read it whole (a line too long for it). Throws
+// std::bad_alloc when memory runs out.
+Expected<ListModel> BuildListModel(std::string raw);
+
+// No command reads a list of this many bytes or more: the list's format keeps
+// its positions and line lengths in signed 32-bit numbers, and every lookup of
+// the library would read all of it.
+constexpr uint64_t kListSizeLimit = uint64_t{1} << 31;
+
+// What is said of a list of `size` bytes, kListSizeLimit or more.
+std::string ListTooLargeWords(uint64_t size);
+
+// The size of `file`, opened in binary mode, which is left at its start.
+Expected<uint64_t> ListFileSize(std::FILE *file);
+
+// Reads `file`, opened in binary mode, from its start to its end and builds
+// its model. A failure on a read error too, and for a file of kListSizeLimit
+// bytes or more, which is not read at all.
+Expected<ListModel> ReadListModel(std::FILE *file);
+
+// Reads `file` from where it stands to its end, appending to `bytes`.
+Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes);
+
+// The entry of one of the model's lines by the core's grammar, parsed anew;
+// null for a line that is no entry. Throws std::bad_alloc when memory runs out.
+tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line);
+
+// The pairs of a line's entry, in the order of the line, with where each
+// stands in its text; empty for a line that is no entry.
+std::vector<PairPlace> PairsOf(const ListModel &list, const ListLine &line);
+
+}  // namespace tavixlist

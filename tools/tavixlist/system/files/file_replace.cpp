@@ -1,0 +1,109 @@
+#include "files/file_replace.h"
+
+#include <algorithm>
+
+#include "base/owned.h"
+#include "files/file_replace_steps.h"
+#include "output/output.h"
+
+namespace tavixlist {
+namespace {
+
+using namespace replace_steps;
+
+// Takes the step that `take` makes again and again while another holds
+// `target`, until `deadline`.
+template <typename Take>
+Expected<void> RetryUntil(const Take &take, const NativePath &target, unsigned long long deadline) {
+    unsigned pause = 1;
+    for (;;) {
+        if (DeferredInterrupts::Interrupted()) return Failure{"interrupted"};
+        Step step = take();
+        if (!step) return std::move(step).failure();
+        if (!step->has_value()) return {};
+        const unsigned long long now = MillisecondsNow();
+        if (now >= deadline) return Failure{"cannot replace " + PathText(target) + " in time: " + (*step)->why};
+        // Short pauses first: a reader holds the file for a moment only.
+        SleepFor(static_cast<unsigned>(std::min<unsigned long long>(pause, deadline - now)));
+        pause = std::min(pause * 2, 50u);
+    }
+}
+
+// Renames `temporary` over `target`, again and again while the system refuses
+// it, until `deadline`.
+Expected<void> RenameUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline) {
+    return RetryUntil([&] { return RenameOver(temporary, target); }, target, deadline);
+}
+
+// Writes `bytes` beside `target` and renames them over it; the temporary file
+// goes on every path but the one that renamed it.
+Expected<void> ReplaceOnce(const NativePath &target, std::string_view bytes, unsigned long long deadline) {
+    if (Expected<void> replaceable = CanBeReplaced(target); !replaceable) return replaceable;
+    Expected<NativePath> temporary = WriteTemporaryBeside(target, bytes);
+    if (!temporary) return std::move(temporary).failure();
+    tavix::ScopeExit remove_temporary([&temporary] { RemoveFile(*temporary); });
+    Expected<void> renamed = RenameUntil(*temporary, target, deadline);
+    if (renamed) remove_temporary.Dismiss();
+    return renamed;
+}
+
+}  // namespace
+
+namespace replace_steps {
+
+void NoteOtherHardLinks(const NativePath &target, unsigned long long others) {
+    WriteErr("tavixlist: note: " + PathText(target) + " has " + std::to_string(others) +
+             " other hard link(s), which keep the old bytes: only this name gets the new ones\n");
+}
+
+}  // namespace replace_steps
+
+NativePath BackupPathOf(const NativePath &target) {
+#ifdef _WIN32
+    return target + L".bak";
+#else
+    return target + ".bak";
+#endif
+}
+
+Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_view bytes,
+                                         const ReplaceOptions &options, PreviousBytes *previous) {
+    const DeferredInterrupts deferred;
+    const unsigned long long deadline = MillisecondsNow() + options.timeout_ms;
+    // Through a link, the file it names is replaced; the backup stays beside the name given.
+    const Expected<NativePath> named = FileNamedBy(target);
+    if (!named) return named.failure();
+    const NativePath &file = *named;
+    PreviousBytes read_here;
+    PreviousBytes &before = previous != nullptr ? *previous : read_here;
+    if (options.keep_backup || previous != nullptr) {
+        Expected<void> read =
+            RetryUntil([&] { return ReadWholeFile(file, before.bytes, before.existed); }, file, deadline);
+        if (!read) return std::move(read).failure();
+    }
+    if (!options.keep_backup || !before.existed) {
+        if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline); !replaced)
+            return std::move(replaced).failure();
+        return Replaced{};
+    }
+
+    // The previous bytes wait in a temporary file of their own until the
+    // target holds the new ones: the old backup is kept until then.
+    const NativePath backup = BackupPathOf(target);
+    if (Expected<void> replaceable = CanBeReplaced(file); !replaceable) return std::move(replaceable).failure();
+    Expected<void> backup_replaceable = CanBeReplaced(backup);
+    Expected<NativePath> kept = backup_replaceable ? WriteTemporaryBeside(backup, before.bytes)
+                                                   : Expected<NativePath>(std::move(backup_replaceable).failure());
+    if (!kept) return Failure{"cannot keep the backup: " + kept.failure().message};
+    tavix::ScopeExit remove_kept([&kept] { RemoveFile(*kept); });
+    if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline); !replaced) return std::move(replaced).failure();
+    // A reader of the backup is waited for as one of the target was.
+    const Expected<void> placed = RenameUntil(*kept, backup, MillisecondsNow() + options.timeout_ms);
+    // The previous bytes are nowhere else now: the temporary file stays if it must.
+    remove_kept.Dismiss();
+    if (placed) return Replaced{};
+    return Replaced{"cannot put the previous list in place as " + PathText(backup) + " (" + placed.failure().message +
+                    "); it is kept as " + PathText(*kept)};
+}
+
+}  // namespace tavixlist
