@@ -947,8 +947,8 @@ KEEPER_COMMANDS = {
     "show": "show LIST [NAME] [--json]",
     "diff": "diff OLD NEW [--json]",
     "test": "test LIST CASES [--json]",
-    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create]",
-    "remove": "remove LIST NAME",
+    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create] [--timeout SECONDS]",
+    "remove": "remove LIST NAME [--timeout SECONDS]",
 }
 
 

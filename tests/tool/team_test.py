@@ -3,15 +3,16 @@
 list, a list replaced from outside while one edits it, a run killed part way;
 and the files they make, their modes and links, alike on both builds.
 
-    team_test.py GROUP --tool PATH [--wine WRAPPER --library DLL]
+    team_test.py GROUP --tool PATH [--wine WRAPPER --library DLL --host EXE]
 
 GROUP is together or files. With --wine, PATH is tavixlist.exe and runs under
-Wine; without, it is the native tavixlist.
+Wine, and EXE is lookup_load_host.exe; without, PATH is the native tavixlist.
 
 Each failing case is printed; the exit status is 1 when any failed.
 """
 
 import argparse
+import fcntl
 import os
 import shutil
 import signal
@@ -19,6 +20,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -28,6 +30,7 @@ import wine_program  # noqa: E402
 from tool_test import Results, Tool, write  # noqa: E402
 
 LIST_NAME = "IncompatibleApps.list"
+TOOL_WINE = [None]  # the Wine wrapper, for the helper programs
 
 
 def read(path):
@@ -109,9 +112,34 @@ def run_together(tool, args, results, work):
     results.check(f"together: {bounded} runs setting bounds at once: every bound is kept", read(path) == want,
                   read(path).decode(errors="replace"))
 
+    run_lock_waited(tool, results, work)
     run_replaced_meanwhile(tool, results, work)
     run_installs_together(tool, args, results, work)
-    run_killed(tool, results, work)
+    run_killed(tool, args, results, work)
+
+
+def run_lock_waited(tool, results, work):
+    """A keeper that holds the list's lock is waited for, up to --timeout."""
+    data = b"ExeName;A.exe\r\n"
+    folder, path = fresh_folder(work, "waited", data)
+    lock = os.path.join(folder, f".{LIST_NAME}.lock")
+    for command in (["set", tool.host_path(path), "A.exe", "--max", "1.0.0.0"], ["remove", tool.host_path(path), "A.exe"]):
+        with open(lock, "wb") as held:
+            fcntl.lockf(held, fcntl.LOCK_EX)
+            outcome = tool.run(command + ["--timeout", "0.5"])
+        results.expect_run(f"together: {command[0]} gives up when another holds the lock past --timeout", outcome, 2,
+                           err=[f"tavixlist {command[0]}: another keeper held the list's lock "
+                                f"{tool.host_path(lock)} until the timeout; the list is as it was\n"])
+        results.check(f"together: {command[0]} gave up: the list is as it was", read(path) == data)
+    held = open(lock, "wb")
+    fcntl.lockf(held, fcntl.LOCK_EX)
+    release = threading.Timer(1.0, held.close)
+    release.start()
+    outcome = tool.run(["set", tool.host_path(path), "A.exe", "--max", "1.0.0.0", "--timeout", "30"])
+    release.join()
+    results.expect_run("together: set waits until the lock is let go", outcome, 0, ["line 1 after:"])
+    results.check("together: after the wait, the edit and no lock file", os.listdir(folder) == [LIST_NAME] and
+                  read(path) == b"ExeName;A.exe;MaxVersion;0001000000000000\r\n", str(os.listdir(folder)))
 
 
 def run_replaced_meanwhile(tool, results, work):
@@ -191,11 +219,15 @@ def run_installs_together(tool, args, results, work):
     results.check("together: installs at once: nothing else left", not others, str(others))
 
 
+def Helper(host, arguments):
+    return wine_program.Helper(TOOL_WINE[0], [host] + arguments)
+
+
 def temporaries(folder):
     return sorted(name for name in os.listdir(folder) if name.endswith(".tmp"))
 
 
-def run_killed(tool, results, work):
+def run_killed(tool, args, results, work):
     """A run killed while it writes leaves its temporary file; the next run that holds the lock removes it."""
     folder, path = fresh_folder(work, "killed", filler(20_000))
     command = [tool.path, "set", tool.host_path(path), "Filler0000005.exe", "--max", "9.0.0.0"]
@@ -222,17 +254,18 @@ def run_killed(tool, results, work):
     # Not the tool's: a file of another naming, and one of the tool's naming whose writer runs.
     foreign = os.path.join(folder, "notes.tmp")
     write(foreign, b"mine")
-    alive = None
-    if not tool.wine:
-        alive = os.path.join(folder, f".{LIST_NAME}.{os.getpid()}-1-0.tmp")
-        write(alive, b"still written")
+    alive = os.path.join(folder, f".{LIST_NAME}.{os.getpid()}-1-0.tmp")
+    write(alive, b"still written")
+    # Under Wine its writer is a host that holds it open, sharing nothing, as the tool's writer does.
+    writer = Helper(args.host, ["hold-alone", tool.host_path(alive)]) if tool.wine else None
     rc, out, err = tool.run(["set", tool.host_path(path), "Filler0000006.exe", "--max", "9.0.0.0"])
+    if writer:
+        writer.stop()
     results.expect_run("together: the run after a killed one", (rc, out, err), 0, ["line 7 after:"])
     results.check("together: the next run removes the temporary files whose writers are gone",
                   not set(left) & set(os.listdir(folder)), f"left {left}; now {os.listdir(folder)}")
     results.check("together: a temporary file of another naming stays", os.path.exists(foreign))
-    if alive:
-        results.check("together: a temporary file whose writer still runs stays", os.path.exists(alive))
+    results.check("together: a temporary file whose writer still runs stays", os.path.exists(alive))
 
 
 # ---------------------------------------------------------------------------
@@ -307,9 +340,11 @@ def main():
     parser.add_argument("--tool", required=True)
     parser.add_argument("--wine")
     parser.add_argument("--library")
+    parser.add_argument("--host")
     args = parser.parse_args()
-    if args.wine and not args.library:
-        parser.error("with --wine, give --library")
+    if args.wine and not (args.library and args.host):
+        parser.error("with --wine, give --library and --host")
+    TOOL_WINE[0] = args.wine
 
     tool = Tool(os.path.abspath(args.tool), args.wine)
     results = Results()
