@@ -205,15 +205,17 @@ Expected<ListModel> BuildListModel(std::string raw) {
         // The text as it stands in the model's bytes, for views that outlive the reader's buffer.
         const std::string_view kept = bytes.substr(position, text.size);
         position = line.end;
-        model.lines.push_back(line);
-
         const std::optional<std::string_view> name =
             entry ? ValueIn(*entry, tavix::kExeNameKey, kept) : std::nullopt;
-        if (!name) return;
+        if (!name) {
+            model.lines.push_back(line);
+            return;
+        }
         const auto place = static_cast<uint32_t>(model.names.size());
         const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
-            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; },
-            [&](uint32_t other) { return HashBytes(model.names[other].name); });
+            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; });
+        line.name = deciding.value_or(place);
+        model.lines.push_back(line);
         if (deciding) {
             shadowed.emplace_back(*deciding, line.number);
             return;
