@@ -11,6 +11,9 @@
 
 namespace tavixlist {
 
+// Room for every name at once, so that the table never grows while a large list is judged.
+NameRules::NameRules(const ListModel &list) : list_(list) { folded_names_.Reserve(list.names.size()); }
+
 void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report) {
     for (NameFlaw &flaw : NameFlawsOf(name)) {
         if (flaw.rule) report.Add(flaw.severity, *flaw.rule, std::move(flaw.words));

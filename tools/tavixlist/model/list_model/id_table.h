@@ -15,6 +15,15 @@ namespace tavixlist {
 
 class IdTable {
 public:
+    // Room for `count` ids at once, so that the table never grows (and never
+    // holds its old slots and its new ones together) while they are added.
+    void Reserve(size_t count) {
+        if (count_ != 0) return;
+        size_t slots = 16;
+        while (slots < 2 * count) slots *= 2;
+        if (slots > slots_.size()) slots_.assign(slots, Slot{});
+    }
+
     // The id held under `hash` that `same` accepts, if any.
     template <typename Same>
     std::optional<uint32_t> Find(uint32_t hash, const Same &same) const {

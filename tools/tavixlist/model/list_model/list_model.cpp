@@ -185,7 +185,10 @@ Expected<ListModel> BuildListModel(std::string raw) {
     const std::string_view bytes = model.Raw();
     // Every line but the last ends in a line feed: room for them all at
     // once, so that the lines are never copied into a vector grown on the way.
-    model.lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    model.lines.reserve(lines);
+    // At most a name a line.
+    model.index_.Reserve(lines);
     // The shadowed lines, with the place of the name they belong to, until
     // every line is read.
     std::vector<std::pair<uint32_t, uint32_t>> shadowed;
