@@ -30,8 +30,13 @@ Expected<LockStep> TryLock(const NativePath &path, LockFile &file) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD code = GetLastError();
-        // Access is denied to a file whose holder is removing it as it lets go.
-        if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) return LockStep::kBusy;
+        // Access is denied to a file whose holder is removing it as it lets
+        // go (even to its attributes); to none there, by the folder's
+        // permissions, for good.
+        const bool going = code == ERROR_ACCESS_DENIED &&
+                           (GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES ||
+                            GetLastError() == ERROR_ACCESS_DENIED);
+        if (going || code == ERROR_SHARING_VIOLATION) return LockStep::kBusy;
         if (code == ERROR_PATH_NOT_FOUND) return LockStep::kNoFolder;
         return Failure{SystemErrorText(code)};
     }
