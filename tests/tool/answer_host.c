@@ -12,7 +12,8 @@
  *     find<TAB>NAME            print the entry BlacklistEntryForKeyWithValue gives
  *                              for "ExeName" NAME, its pairs joined by ";" in
  *                              hexadecimal, or - when it gives none
- * One line of output per ask and find. Exit status 0, or 2 on trouble. */
+ * One line of output per ask and find, then the closing line "end of output"
+ * once every step is done. Exit status 0, or 2 on trouble. */
 #include <windows.h>
 
 #include <stdint.h>
@@ -94,5 +95,6 @@ int main(int argc, char **argv) {
         }
     }
     fclose(script);
-    return 0;
+    printf("end of output\n");
+    return fflush(stdout) == 0 ? 0 : Trouble("cannot write", "the answers");
 }

@@ -25,6 +25,7 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
+import wine_program  # noqa: E402
 from tool_test import Results, Tool, parse_document, write  # noqa: E402
 
 LIST_NAME = "IncompatibleApps.list"
@@ -44,18 +45,11 @@ def read(path):
         return file.read()
 
 
-class Host:
+class Host(wine_program.Helper):
     """lookup_load_host.exe running under Wine until stopped."""
 
     def __init__(self, tool, host, arguments):
-        command = [tool.wine, host] + arguments
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
-        self.ready = self.process.stdout.readline().strip() == b"ready"
-
-    def stop(self):
-        out, err = self.process.communicate(timeout=120)
-        return self.process.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+        super().__init__(tool.wine, [host] + arguments)
 
 
 def live_folder(tool, work, name):
@@ -294,8 +288,8 @@ def run_install_while_held(tool, args, results, work, new, fresh):
 
     # Ctrl+C (SIGINT, which Wine hands on as one) while install waits.
     holder = Host(tool, args.host, ["hold", tool.host_path(live)])
-    command = [tool.wine, tool.path, "install", tool.host_path(new), "--to", to]
-    waiting = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    command = [tool.path, "install", tool.host_path(new), "--to", to]
+    waiting = wine_program.start(tool.wine, command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     for _ in range(600):
         if any(name.endswith(".tmp") for name in os.listdir(folder)) or waiting.poll() is not None:
             break

@@ -23,6 +23,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
+import wine_program  # noqa: E402
 from tool_test import Results, Tool, parse_document, parse_json, write  # noqa: E402
 
 ALL_ONES = (1 << 64) - 1
@@ -65,16 +66,15 @@ class Library:
             else:
                 lines.append(b"find\t" + step[1].encode())
         write(self.script, b"".join(line + b"\n" for line in lines))
-        done = subprocess.run([self.tool.wine, self.host, self.tool.host_path(self.dll),
-                               self.tool.host_path(self.script)], capture_output=True, timeout=300)
-        if done.returncode != 0:
-            raise RuntimeError(f"answer_host exit status {done.returncode}: {done.stderr.decode(errors='replace')}")
-        return done.stdout.replace(b"\r\n", b"\n").decode().splitlines()
+        # One answer line for each ask and find, and the closing line after them.
+        asked = sum(1 for step in steps if step[0] != "use")
+        return wine_program.run_helper(self.tool.wine, [self.host, self.tool.host_path(self.dll),
+                                                        self.tool.host_path(self.script)], asked)
 
     def answers(self, list_path, questions):
         """{(name, version): compatible} for the list at list_path."""
         out = self.run([("use", list_path)] + [("ask", name, version) for name, version in questions])
-        return {question: line == "1" for question, line in zip(questions, out)}
+        return {question: line == "1" for question, line in zip(questions, out, strict=True)}
 
 
 def tool_answers(tool, work, list_path, questions):
@@ -489,6 +489,8 @@ def run_test(tool, args, results, work):
         (b"Viewer.exe FFFFFFFFFFFFFFFF incompatible\n", "cannot be asked"),
         (b"Tools\\Viewer.exe 1.6.0.0 incompatible\n", "line 1: a name with a backslash"),
         (b"Viewer\xff.exe 1.6.0.0 compatible\n", "line 1: a name that is not UTF-8"),
+        (b'"a b.exe" 2.0.0.0 incompatible extra\n', 'line 1: a field too many: nothing may follow the answer '
+         '"incompatible", not "extra"'),
     ]
     for text, message in bad:
         results.expect_run("test: refuses " + message, test(text), 2, err=[message], out_absent=["pass"])
@@ -945,8 +947,8 @@ KEEPER_COMMANDS = {
     "show": "show LIST [NAME] [--json]",
     "diff": "diff OLD NEW [--json]",
     "test": "test LIST CASES [--json]",
-    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create]",
-    "remove": "remove LIST NAME",
+    "set": "set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create] [--timeout SECONDS]",
+    "remove": "remove LIST NAME [--timeout SECONDS]",
 }
 
 

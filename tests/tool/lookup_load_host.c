@@ -15,7 +15,8 @@
  *
  * Either prints "ready" once it runs and goes on until its standard input
  * ends. lookup then prints "lookups N misses M" and exits 1 when any lookup
- * missed; hold exits 0. Exit 2 means it could not start. */
+ * missed; hold exits 0. Both end their output with the closing line
+ * "end of output". Exit 2 means it could not start. */
 #include <windows.h>
 
 #include <stdio.h>
@@ -86,7 +87,7 @@ static int RunLookups(const wchar_t *library, const wchar_t *name, int threads, 
     InterlockedExchange(&load.stop, 1);
     WaitForMultipleObjects((DWORD)threads, running, TRUE, INFINITE);
     for (int i = 0; i < threads; ++i) CloseHandle(running[i]);
-    printf("lookups %lld misses %lld\n", (long long)load.lookups, (long long)load.misses);
+    printf("lookups %lld misses %lld\nend of output\n", (long long)load.lookups, (long long)load.misses);
     return load.misses == 0 && load.lookups > 0 ? 0 : 1;
 }
 
@@ -98,6 +99,7 @@ static int Hold(const wchar_t *file, DWORD access, DWORD sharing) {
     }
     WaitForEnd();
     CloseHandle(held);
+    printf("end of output\n");
     return 0;
 }
 

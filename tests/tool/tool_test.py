@@ -28,6 +28,7 @@ import time
 sys.dont_write_bytecode = True  # keep the source folder clean
 
 import lint_fixtures as fixtures  # noqa: E402
+import wine_program  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED_LINT = os.path.join(HERE, "lint_expected.txt")
@@ -93,23 +94,18 @@ class Tool:
 
     def run(self, arguments, cwd=None, program=None, stdout_path=None, timeout=300):
         """(exit status, stdout, stderr); with stdout_path, standard output goes to that file instead."""
-        command = ([self.wine] if self.wine else []) + [program or self.path] + list(arguments)
-        # Wine takes the command line in the locale's encoding: UTF-8 here.
-        env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-        if stdout_path is not None:
+        command = [program or self.path] + list(arguments)
+        if self.wine:
+            done = wine_program.run(self.wine, command, cwd=cwd, stdout_path=stdout_path, timeout=timeout)
+        elif stdout_path is not None:
             with open(stdout_path, "wb") as sink:
-                done = subprocess.run(command, cwd=cwd, env=env, stdout=sink, stderr=subprocess.PIPE,
-                                      timeout=timeout)
-            return done.returncode, b"", done.stderr.replace(b"\r\n", b"\n")
-        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=timeout)
-        if self.wine and done.returncode == 1 and not done.stdout and not done.stderr:
-            # Under a full parallel run Wine now and then (about once in ten
-            # thousand starts) ends a program with status 1 before it runs; the
-            # tool itself never exits 1 without a word, so such a run is tried
-            # once more.
-            done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=timeout)
+                done = subprocess.run(command, cwd=cwd, env=wine_program.environment(), stdout=sink,
+                                      stderr=subprocess.PIPE, timeout=timeout)
+        else:
+            done = subprocess.run(command, cwd=cwd, env=wine_program.environment(), capture_output=True,
+                                  timeout=timeout)
         # Wine's console may turn "\n" into "\r\n".
-        out = done.stdout.replace(b"\r\n", b"\n")
+        out = b"" if stdout_path is not None else done.stdout.replace(b"\r\n", b"\n")
         err = done.stderr.replace(b"\r\n", b"\n")
         return done.returncode, out, err
 
@@ -330,9 +326,8 @@ def run_check(tool, args, results, work):
     slow = os.path.join(work, "slow.list")
     with open(slow, "wb") as file:
         file.truncate(1 << 30)
-    env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-    running = subprocess.Popen([tool.wine, tool.path, "check", target, "--version", "1.0.0.0", "--list",
-                                tool.host_path(slow)], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    running = wine_program.start(tool.wine, [tool.path, "check", target, "--version", "1.0.0.0", "--list",
+                                             tool.host_path(slow)], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     appeared = False
     for _ in range(200):
         if leftovers(temp) - before:

@@ -116,6 +116,10 @@ const RefusedCase kRefused[] = {
     {"\"A.exe\" compatible", "line 1: give NAME VERSION compatible"},
     {"\"A.exe\" 1.2.3.4 yes", "not \"yes\""},
     {"\"a\\b.exe\" 1.2.3.4 compatible", "no answer of the library is decided for it"},
+    // One word after the answer: the line has a field too many, not a wrong answer.
+    {"\"a b.exe\" 2.0.0.0 incompatible extra",
+     "line 1: a field too many: nothing may follow the answer \"incompatible\", not \"extra\""},
+    {"A.exe 1.2.3.4 compatible extra", "line 1: a field too many: nothing may follow the answer \"compatible\""},
 };
 
 TEST(CaseFile, ALineThatIsNoCaseIsRefusedWithItsNumber) {

@@ -61,7 +61,12 @@ Expected<ListCase> ParseCase(std::string_view text) {
     text = Trim(text);
     const std::string_view answer = TakeLastWord(text);
     const std::string_view version = TakeLastWord(text);
-    if (answer != "compatible" && answer != "incompatible") {
+    const auto is_answer = [](std::string_view word) { return word == "compatible" || word == "incompatible"; };
+    if (!is_answer(answer) && is_answer(version)) {
+        return Failure{"a field too many: nothing may follow the answer " + Quoted(version) + ", not " +
+                       QuotedExcerpt(answer)};
+    }
+    if (!is_answer(answer)) {
         return Failure{"the answer must be compatible or incompatible, not " + QuotedExcerpt(answer)};
     }
     if (quoted ? version.empty() : text.empty()) return Failure{"give NAME VERSION " + std::string(answer)};

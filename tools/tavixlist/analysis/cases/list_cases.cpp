@@ -4,17 +4,15 @@
 #include <cstring>
 #include <new>
 
-#include "list/list_names.h"
 #include "list/list_search.h"
-#include "list_model/memory_list.h"
 
 namespace tavixlist {
 namespace {
 
-// The decision's steps for a name and a version given, over a list in memory.
+// The decision's steps for a name and a version given, over a list's model.
 class ListSteps final : public tavix::CheckSteps {
 public:
-    ListSteps(std::string_view raw, const std::string &name) : raw_(raw), name_(name) {}
+    ListSteps(const ListModel &list, const std::string &name) : list_(list), name_(name) {}
 
     // The version is always given: there is no file to read it from.
     uint64_t ReadVersion() override { return TAVIXVERSIONS_FILE_VERSION_NUMBER; }
@@ -26,24 +24,31 @@ public:
         return name;
     }
 
+    // The model read the list with the library's own reader and grammar, and
+    // knows each name's deciding line, the first whose "ExeName" it is, the
+    // line that the library's search finds: a case is a look-up.
     tavix::ListSearch SearchByName(const char *name) override {
-        // The raw bytes, read in the library's own text mode, by its own search.
-        MemoryList list{raw_};
-        tavix::SearchOptions options;
-        options.count_lines = true;
-        options.ends = tavix::LineEnds::kTextMode;
-        return tavix::SearchList(&list, MemoryList::Read, tavix::kExeNameKey, name, options);
+        tavix::ListSearch search;
+        const ListName *listed = list_.Find(name);
+        if (listed == nullptr) {
+            search.result = tavix::SearchResult::kNotFound;
+            return search;
+        }
+        search.entry = EntryOf(list_, list_.Line(listed->line));
+        search.result = tavix::SearchResult::kFound;
+        search.line_number = listed->line;
+        return search;
     }
 
 private:
-    std::string_view raw_;
+    const ListModel &list_;
     const std::string &name_;
 };
 
 }  // namespace
 
 CaseResult DecideCase(const ListModel &list, const ListCase &one) {
-    ListSteps steps(list.Raw(), one.name);
+    ListSteps steps(list, one.name);
     const tavix::Verdict verdict = tavix::DecideCompatibility(one.version, steps);
     CaseResult result;
     result.compatible = verdict.compatible;

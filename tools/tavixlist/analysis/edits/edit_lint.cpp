@@ -44,10 +44,10 @@ std::string ReadingDifferences(const LintResult &lint) {
     return told.Text();
 }
 
-LintResult LintOfBytes(std::string &bytes) {
+LintResult LintOfBytes(std::string &bytes, const LintOptions &options) {
     Expected<ListModel> model = BuildListModel(std::move(bytes));
     if (!model) throw std::logic_error("the edited list cannot be read whole: " + model.failure().message);
-    LintResult lint = LintModel(*model);
+    LintResult lint = LintModel(*model, options);
     bytes = model->TakeBytes();  // the findings hold excerpts of their own
     return lint;
 }

@@ -24,7 +24,7 @@ std::string ReadingDifferences(const LintResult &lint);
 // and given back, so that a large list is not held twice. Throws
 // std::logic_error when the library would not read them whole, which no edit
 // of a list it reads whole may cause.
-LintResult LintOfBytes(std::string &bytes);
+LintResult LintOfBytes(std::string &bytes, const LintOptions &options = {});
 
 // Lint's errors in `after` on `lines` (counted from 1) whose rule the same
 // line of `before` did not break, in lint's words and with their rules' names;

@@ -110,6 +110,11 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
         any_text = any_text || !Trimmed(text).empty() || line.cut_by_nul;
         if (utf16) continue;
         if (line.number == 1) CheckStart(start, text, result.findings);
+        if (options.lines != nullptr &&
+            !std::binary_search(options.lines->begin(), options.lines->end(), line.number) &&
+            text.find('\r') == std::string_view::npos) {
+            continue;
+        }
         rules.Check(line, result.findings);
     }
     result.lines = list.lines.size();

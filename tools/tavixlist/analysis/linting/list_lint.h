@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "linting/lint_finding.h"
 
@@ -21,6 +22,11 @@ struct LintResult {
 
 struct LintOptions {
     bool show_all = false;  // every finding of a line, not only the first 16
+    // With lines (in order, counted from 1), only those lines are held to the
+    // line rules, and of the others only those with a CR in their text (the
+    // lines of bare-cr-lines): what an edit of those lines needs to know,
+    // without the cost of judging every line of a large list.
+    const std::vector<size_t> *lines = nullptr;
 };
 
 class ListModel;

@@ -11,12 +11,15 @@
 
 namespace tavixlist {
 
+// Room for every name at once, so that the table never grows while a large list is judged.
+NameRules::NameRules(const ListModel &list) : list_(list) { folded_names_.Reserve(list.names.size()); }
+
 void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report) {
     for (NameFlaw &flaw : NameFlawsOf(name)) {
         if (flaw.rule) report.Add(flaw.severity, *flaw.rule, std::move(flaw.words));
     }
     // The model gives each name its deciding line: the only one the check reads.
-    const ListName *deciding = list_.Find(name);
+    const ListName *deciding = list_.NameOf(list_.Line(number));
     if (deciding != nullptr && deciding->line != number) {
         // A later line for the same name is never read by the check. When
         // its range differs, the list says a range that never takes effect:
@@ -43,8 +46,7 @@ void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry
     const std::optional<uint32_t> other =
         folded_names_.FindOrAdd(
             HashBytes(name, LowerAscii), place,
-            [&](uint32_t earlier) { return EqualIgnoringAsciiCase(list_.names[earlier].name, name); },
-            [&](uint32_t earlier) { return HashBytes(list_.names[earlier].name, LowerAscii); });
+            [&](uint32_t earlier) { return EqualIgnoringAsciiCase(list_.names[earlier].name, name); });
     if (other) {
         const size_t other_line = list_.names[*other].line;
         report.Add(Severity::kWarning, Rule::kNameCase,

@@ -19,7 +19,7 @@ class ListModel;
 class NameRules {
 public:
     // The names of the lines of `list`, which must outlive the rules.
-    explicit NameRules(const ListModel &list) : list_(list) {}
+    explicit NameRules(const ListModel &list);
 
     // Line `number`, whose entry is `entry`, names `name`. Lines must come
     // in order: a line is compared with the lines before it.

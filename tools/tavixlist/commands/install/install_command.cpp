@@ -5,10 +5,12 @@
 
 #include "base/owned.h"
 #include "command/commands.h"
+#include "durations/timeout_text.h"
 #include "comparison/list_diff.h"
 #include "files/file_replace.h"
 #include "files/file_replace_steps.h"
 #include "files/list_loading.h"
+#include "files/list_lock.h"
 #include "linting/lint_report.h"
 #include "linting/list_lint.h"
 #include "list_model/list_model.h"
@@ -22,44 +24,15 @@ namespace {
 
 constexpr int kExitInstalled = 0;
 constexpr int kExitLintErrors = 1;
-constexpr unsigned kDefaultTimeoutMs = 10000;
-constexpr unsigned kLongestTimeoutMs = 24u * 60 * 60 * 1000;
-
-// "10", "0.5", "2.25": seconds to milliseconds, up to a day; nothing else.
-std::optional<unsigned> ParseTimeout(std::string_view text) {
-    unsigned long long ms = 0;
-    size_t i = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        ms = ms * 10 + static_cast<unsigned>(text[i] - '0');
-        if (ms > kLongestTimeoutMs) return std::nullopt;
-    }
-    if (i == 0) return std::nullopt;
-    ms *= 1000;
-    if (i < text.size() && text[i] == '.') {
-        unsigned scale = 100;
-        size_t digits = 0;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-            ms += static_cast<unsigned>(text[i] - '0') * scale;
-            scale /= 10;
-        }
-        if (digits == 0) return std::nullopt;
-    }
-    if (i != text.size() || ms > kLongestTimeoutMs) return std::nullopt;
-    return static_cast<unsigned>(ms);
-}
-
 }  // namespace
 
 Expected<int> RunInstall(const ParsedArguments &arguments) {
     const Argument &file = arguments.positional[0];
 
-    ReplaceOptions options{kDefaultTimeoutMs, arguments.Has("--backup")};
-    if (const Argument *timeout = arguments.Find("--timeout")) {
-        const std::optional<unsigned> ms = ParseTimeout(timeout->text);
-        if (!ms)
-            return UsageFailure("bad timeout " + QuotedArgument(timeout->text) + ": seconds from 0 to 86400");
-        options.timeout_ms = *ms;
-    }
+    const Argument *given_timeout = arguments.Find("--timeout");
+    const Expected<unsigned> timeout = given_timeout ? ParseTimeout(given_timeout->text) : kDefaultTimeoutMs;
+    if (!timeout) return UsageFailure(timeout.failure().message);
+    ReplaceOptions options{*timeout, arguments.Has("--backup")};
     NativePath folder;
     if (const Argument *to = arguments.Find("--to")) {
         folder = to->native;
@@ -94,8 +67,15 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     // before it is replaced; none is an empty list.
     const NativePath target = ListPathIn(folder);
     const std::string target_text = replace_steps::PathText(target);
+    // Another keeper's install, set or remove of the live list is waited
+    // for, within the same timeout.
+    const Expected<ListLock> lock = ListLock::Take(target, options.timeout_ms);
+    if (!lock) return Failure{lock.failure().message + "; the live list " + target_text + " is unchanged"};
     PreviousBytes previous;
+    bool changed = false;
+    options.changed_meanwhile = &changed;
     const Expected<Replaced> replaced = ReplaceFileAtomically(target, new_list.Raw(), options, &previous);
+    if (!replaced && changed) return Failure{replaced.failure().message + "; nothing was installed"};
     if (!replaced) return Failure{replaced.failure().message + "; the live list " + target_text + " is unchanged"};
     NoteChangeMade();
     const bool backup_placed = replaced->backup_missed.empty();

@@ -18,7 +18,8 @@ constexpr CommandOption kOptions[] = {
      "leaves the previous backup as it was"},
     {"--timeout", "SECONDS",
      "while a host holds the live list, the system may refuse the rename: it is tried again for up to SECONDS (10 "
-     "by default; a decimal fraction allowed, 0 tries once)"},
+     "by default; a decimal fraction allowed, 0 tries once); so long another keeper's install, set or remove of "
+     "the live list is waited for"},
 };
 
 }  // namespace

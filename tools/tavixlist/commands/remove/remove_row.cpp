@@ -6,6 +6,12 @@ namespace {
 
 constexpr PositionalArgument kPositionals[] = {{.name = "LIST", .nonempty = true}, {.name = "NAME", .nonempty = true}};
 
+constexpr CommandOption kOptions[] = {
+    {"--timeout", "SECONDS",
+     "while another keeper's set, remove or install of LIST holds its lock, it is waited for up to SECONDS (10 by "
+     "default; a decimal fraction allowed, 0 tries once)"},
+};
+
 }  // namespace
 
 extern const Command kRemoveCommand = {
@@ -13,6 +19,7 @@ extern const Command kRemoveCommand = {
     .run = RunRemove,
     .summary = "remove every line of NAME from the list LIST",
     .positionals = kPositionals,
+    .options = kOptions,
     .takes = "a LIST and a NAME",
     .about =
         "Removes from the list LIST every line whose \"ExeName\" is NAME, so that no\n"

@@ -1,8 +1,13 @@
-// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create]
+// tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create] [--timeout SECONDS]
+#include <algorithm>
+#include <vector>
+
 #include "command/commands.h"
+#include "durations/timeout_text.h"
 #include "edits/edit_lint.h"
 #include "edits/list_edit.h"
 #include "files/list_loading.h"
+#include "files/list_lock.h"
 #include "files/list_write.h"
 #include "names/name_refusal.h"
 #include "output/change_note.h"
@@ -44,16 +49,32 @@ Expected<int> RunSet(const ParsedArguments &arguments) {
     if (!lowest) return lowest.failure();
     const Expected<BoundEdit> highest = BoundFrom(arguments, "--max", "--no-max");
     if (!highest) return highest.failure();
+    const Argument *given_timeout = arguments.Find("--timeout");
+    const Expected<unsigned> timeout = given_timeout ? ParseTimeout(given_timeout->text) : kDefaultTimeoutMs;
+    if (!timeout) return UsageFailure(timeout.failure().message);
+
+    // The keepers' lock of the list, around its reading, the edit and the rename.
+    const Expected<ListLock> lock = ListLock::Take(file.native, *timeout);
+    if (!lock) return Failure{lock.failure().message + "; the list is as it was"};
 
     // A list that does not exist yet is an empty one with --create; without
     // it, it is refused, since a misspelt name would become a new list.
     const bool created = NamesNothing(file);
     if (created && !arguments.Has("--create"))
         return Failure{"the list " + file.text + " does not exist; --create makes it"};
-    Expected<ListModel> loaded = created ? Expected<ListModel>(ListModel{}) : LoadList(file);
+    FileIdentity read;  // none, for a list that does not exist yet
+    Expected<ListModel> loaded = created ? Expected<ListModel>(ListModel{}) : LoadList(file, {.identity = &read});
     if (!loaded) return std::move(loaded).failure();
     ListModel &list = *loaded;
-    const LintResult lint = LintModel(list);
+    // Lint's rules judge the lines of NAME, the only ones that set changes or
+    // shadows, and the lines whose CR-only ends would make an edit by lines
+    // unsafe; no other line is judged, so that set lints no large list whole.
+    std::vector<size_t> judged;
+    if (const ListName *listed = list.Find(name)) {
+        judged.push_back(listed->line);
+        judged.insert(judged.end(), listed->shadowed.begin(), listed->shadowed.end());
+    }
+    const LintResult lint = LintModel(list, {.lines = &judged});
     if (const std::string differences = ReadingDifferences(lint); !differences.empty()) {
         return Failure{"refused " + file.text + ", which the library reads otherwise than its lines stand: " +
                                   differences + "; the list is as it was: mend it first"};
@@ -71,16 +92,17 @@ Expected<int> RunSet(const ParsedArguments &arguments) {
         if (const ListName *listed = list.Find(name)) {
             lines.insert(lines.end(), listed->shadowed.begin(), listed->shadowed.end());
         }
+        std::sort(lines.begin(), lines.end());
         // The list as it was is read no more: its model goes before the
         // new bytes are read, so that a large list is not held twice.
         list = ListModel{};
-        const std::string added = ErrorsAdded(lint, LintOfBytes(edit.bytes), lines);
+        const std::string added = ErrorsAdded(lint, LintOfBytes(edit.bytes, {.lines = &lines}), lines);
         if (!added.empty()) {
             return Failure{"refused: lint would find errors in what set writes, so install would refuse the "
                                   "list: " + added + "; the list is as it was; --force writes it all the same"};
         }
     }
-    if (const Expected<void> written = WriteList(file, edit.bytes); !written) return written.failure();
+    if (const Expected<void> written = WriteList(file, edit.bytes, read); !written) return written.failure();
     // The list is changed: a report that cannot be written now gives
     // kExitChangedIncompletely, not the status of a list left as it was.
     NoteChangeMade();

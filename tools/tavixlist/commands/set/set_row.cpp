@@ -23,6 +23,9 @@ constexpr CommandOption kOptions[] = {
     {"--no-max", "", "no upper bound", true},
     {"--force", "", "write a NAME or a line in which lint would find an error all the same"},
     {"--create", "", "make LIST when it does not exist yet"},
+    {"--timeout", "SECONDS",
+     "while another keeper's set, remove or install of LIST holds its lock, it is waited for up to SECONDS (10 by "
+     "default; a decimal fraction allowed, 0 tries once)"},
 };
 
 }  // namespace

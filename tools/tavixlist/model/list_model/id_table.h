@@ -1,8 +1,8 @@
 // A hash table of 32-bit ids whose keys live elsewhere (names in a list's
-// bytes): 4 bytes a slot, at most half of them used, so that an index of a
-// list's names costs a few bytes a name rather than a node with a copy of
-// the key. The caller gives each key's hash and tells whether an id holds a
-// key; the hashes are not kept, but computed anew when the table grows.
+// bytes): 8 bytes a slot, the id and its key's hash, at most half of them
+// used, so that an index of a list's names costs a few bytes a name rather
+// than a node with a copy of the key. The caller gives each key's hash and
+// tells whether an id holds a key.
 #pragma once
 
 #include <cstddef>
@@ -15,55 +15,76 @@ namespace tavixlist {
 
 class IdTable {
 public:
+    // Room for `count` ids at once, so that the table never grows (and never
+    // holds its old slots and its new ones together) while they are added.
+    void Reserve(size_t count) {
+        if (count_ != 0) return;
+        size_t slots = 16;
+        while (slots < 2 * count) slots *= 2;
+        if (slots > slots_.size()) slots_.assign(slots, Slot{});
+    }
+
     // The id held under `hash` that `same` accepts, if any.
     template <typename Same>
     std::optional<uint32_t> Find(uint32_t hash, const Same &same) const {
         if (slots_.empty()) return std::nullopt;
         for (size_t at = hash & Mask();; at = (at + 1) & Mask()) {
-            const uint32_t id = slots_[at];
-            if (id == kFree) return std::nullopt;
-            if (same(id)) return id;
+            const Slot slot = slots_[at];
+            if (slot.id == kFree) return std::nullopt;
+            // The hash kept beside the id spares a look at the key, which
+            // lies elsewhere, for every other key in the run.
+            if (slot.hash == hash && same(slot.id)) return slot.id;
         }
     }
 
     // The id held under `hash` that `same` accepts; when there is none, `id`
-    // is added and nothing is given. `hash_of` gives the hash of an id held,
-    // for when the table grows. Throws std::bad_alloc when memory runs out.
-    template <typename Same, typename HashOf>
-    std::optional<uint32_t> FindOrAdd(uint32_t hash, uint32_t id, const Same &same, const HashOf &hash_of) {
+    // is added and nothing is given. Throws std::bad_alloc when memory runs out.
+    template <typename Same>
+    std::optional<uint32_t> FindOrAdd(uint32_t hash, uint32_t id, const Same &same) {
         if (std::optional<uint32_t> found = Find(hash, same)) return found;
         if (2 * (count_ + 1) > slots_.size()) {
-            std::vector<uint32_t> old(slots_.empty() ? 16 : 2 * slots_.size(), kFree);
+            std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size(), Slot{});
             old.swap(slots_);
-            for (const uint32_t held : old) {
-                if (held != kFree) Place(hash_of(held), held);
+            for (const Slot held : old) {
+                if (held.id != kFree) Place(held);
             }
         }
-        Place(hash, id);
+        Place(Slot{id, hash});
         ++count_;
         return std::nullopt;
     }
 
 private:
     static constexpr uint32_t kFree = UINT32_MAX;
+    struct Slot {
+        uint32_t id = kFree;
+        uint32_t hash = 0;
+    };
 
     size_t Mask() const { return slots_.size() - 1; }
 
-    void Place(uint32_t hash, uint32_t id) {
-        size_t at = hash & Mask();
-        while (slots_[at] != kFree) at = (at + 1) & Mask();
-        slots_[at] = id;
+    void Place(Slot slot) {
+        size_t at = slot.hash & Mask();
+        while (slots_[at].id != kFree) at = (at + 1) & Mask();
+        slots_[at] = slot;
     }
 
-    std::vector<uint32_t> slots_;  // a power of two of them
+    std::vector<Slot> slots_;  // a power of two of them
     size_t count_ = 0;
 };
 
-// FNV-1a of `bytes`, each byte first given to `fold`.
+// FNV-1a of `bytes`, each byte first given to `fold`, its bits then mixed
+// (as MurmurHash3 ends): the table takes the low bits, and names that differ
+// in their last digits alone would otherwise crowd into runs of slots.
 template <typename Fold>
 uint32_t HashBytes(std::string_view bytes, const Fold &fold) {
     uint32_t hash = 2166136261u;
     for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(fold(c))) * 16777619u;
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    hash ^= hash >> 16;
     return hash;
 }
 

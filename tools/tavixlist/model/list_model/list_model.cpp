@@ -185,7 +185,10 @@ Expected<ListModel> BuildListModel(std::string raw) {
     const std::string_view bytes = model.Raw();
     // Every line but the last ends in a line feed: room for them all at
     // once, so that the lines are never copied into a vector grown on the way.
-    model.lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    model.lines.reserve(lines);
+    // At most a name a line.
+    model.index_.Reserve(lines);
     // The shadowed lines, with the place of the name they belong to, until
     // every line is read.
     std::vector<std::pair<uint32_t, uint32_t>> shadowed;
@@ -205,15 +208,17 @@ Expected<ListModel> BuildListModel(std::string raw) {
         // The text as it stands in the model's bytes, for views that outlive the reader's buffer.
         const std::string_view kept = bytes.substr(position, text.size);
         position = line.end;
-        model.lines.push_back(line);
-
         const std::optional<std::string_view> name =
             entry ? ValueIn(*entry, tavix::kExeNameKey, kept) : std::nullopt;
-        if (!name) return;
+        if (!name) {
+            model.lines.push_back(line);
+            return;
+        }
         const auto place = static_cast<uint32_t>(model.names.size());
         const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
-            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; },
-            [&](uint32_t other) { return HashBytes(model.names[other].name); });
+            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; });
+        line.name = deciding.value_or(place);
+        model.lines.push_back(line);
         if (deciding) {
             shadowed.emplace_back(*deciding, line.number);
             return;

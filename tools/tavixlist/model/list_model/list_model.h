@@ -39,6 +39,10 @@ struct ListLine {
     bool has_line_end = false;
     bool cut_by_nul = false;  // a NUL byte ended its text before its line end
     bool is_entry = false;    // the core's grammar takes its text for an entry
+    // The place in ListModel::names of its "ExeName", so that no rule looks
+    // the name up again; kNoName for a line without one.
+    uint32_t name = kNoName;
+    static constexpr uint32_t kNoName = UINT32_MAX;
 };
 
 // A line of the raw bytes after the 0x1A that ends the list, which the
@@ -115,6 +119,10 @@ public:
 
     // Null when no line has `name` as its "ExeName".
     const ListName *Find(std::string_view name) const;
+    // The name of the line's "ExeName"; null for a line without one.
+    const ListName *NameOf(const ListLine &line) const {
+        return line.name == ListLine::kNoName ? nullptr : &names[line.name];
+    }
     const ListLine &Line(size_t number) const { return lines[number - 1]; }
     // The line's text as the library reads it.
     std::string_view Text(const ListLine &line) const { return Raw().substr(line.begin, line.text_size); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/owned.h"
+#include "files/file_identity.h"
 #include "files/file_replace_steps.h"
 #include "output/output.h"
 
@@ -35,14 +36,54 @@ Expected<void> RenameUntil(const NativePath &temporary, const NativePath &target
     return RetryUntil([&] { return RenameOver(temporary, target); }, target, deadline);
 }
 
+// The target read, to be held to its identity just before the rename.
+struct AsRead {
+    const FileIdentity *identity = nullptr;
+    bool *changed = nullptr;
+
+    // A failure, with `changed` set, when `target` is no longer the file read.
+    Expected<void> Check(const NativePath &target) const {
+        if (identity == nullptr) return {};
+        const Expected<FileIdentity> now = IdentityOfPath(target);
+        if (!now) return now.failure();
+        if (*now == *identity) return {};
+        return Changed(PathText(target) + (identity->exists ? " was replaced or changed by another process after it "
+                                                              "was read"
+                                                            : " was made by another process after it was found "
+                                                              "missing"));
+    }
+    Failure Changed(std::string why) const {
+        if (changed != nullptr) *changed = true;
+        return Failure{std::move(why) + "; nothing was written"};
+    }
+};
+
+// Puts the temporary file in place where nothing was: what appears there
+// meanwhile is not replaced.
+Expected<void> PlaceUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline,
+                          const AsRead &read) {
+    bool taken = false;
+    Expected<void> placed = RetryUntil([&] { return PlaceAsNew(temporary, target, taken); }, target, deadline);
+    if (!taken) return placed;
+    if (const Expected<FileIdentity> now = IdentityOfPath(target); now && !now->exists) {
+        return Failure{PathText(target) + " is a symbolic link to no file that can be replaced"};
+    }
+    return read.Changed(PathText(target) + " was made by another process after it was found missing");
+}
+
 // Writes `bytes` beside `target` and renames them over it; the temporary file
-// goes on every path but the one that renamed it.
-Expected<void> ReplaceOnce(const NativePath &target, std::string_view bytes, unsigned long long deadline) {
+// goes on every path but the one that renamed it. The target read is checked
+// just before the rename.
+Expected<void> ReplaceOnce(const NativePath &target, std::string_view bytes, unsigned long long deadline,
+                           const AsRead &read) {
     if (Expected<void> replaceable = CanBeReplaced(target); !replaceable) return replaceable;
     Expected<NativePath> temporary = WriteTemporaryBeside(target, bytes);
     if (!temporary) return std::move(temporary).failure();
     tavix::ScopeExit remove_temporary([&temporary] { RemoveFile(*temporary); });
-    Expected<void> renamed = RenameUntil(*temporary, target, deadline);
+    if (Expected<void> still = read.Check(target); !still) return still;
+    Expected<void> renamed = read.identity != nullptr && !read.identity->exists
+                                 ? PlaceUntil(*temporary, target, deadline, read)
+                                 : RenameUntil(*temporary, target, deadline);
     if (renamed) remove_temporary.Dismiss();
     return renamed;
 }
@@ -77,12 +118,17 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_v
     PreviousBytes read_here;
     PreviousBytes &before = previous != nullptr ? *previous : read_here;
     if (options.keep_backup || previous != nullptr) {
-        Expected<void> read =
-            RetryUntil([&] { return ReadWholeFile(file, before.bytes, before.existed); }, file, deadline);
+        Expected<void> read = RetryUntil(
+            [&] { return ReadWholeFile(file, before.bytes, before.existed, before.identity); }, file, deadline);
         if (!read) return std::move(read).failure();
     }
+    // What was read here is what the rename replaces, as what the caller read is.
+    const bool read_here_too = options.keep_backup || previous != nullptr;
+    const AsRead as_read{options.expected != nullptr ? options.expected
+                                                     : (read_here_too ? &before.identity : nullptr),
+                         options.changed_meanwhile};
     if (!options.keep_backup || !before.existed) {
-        if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline); !replaced)
+        if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline, as_read); !replaced)
             return std::move(replaced).failure();
         return Replaced{};
     }
@@ -96,7 +142,9 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_v
                                                    : Expected<NativePath>(std::move(backup_replaceable).failure());
     if (!kept) return Failure{"cannot keep the backup: " + kept.failure().message};
     tavix::ScopeExit remove_kept([&kept] { RemoveFile(*kept); });
-    if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline); !replaced) return std::move(replaced).failure();
+    if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline, as_read); !replaced) {
+        return std::move(replaced).failure();
+    }
     // A reader of the backup is waited for as one of the target was.
     const Expected<void> placed = RenameUntil(*kept, backup, MillisecondsNow() + options.timeout_ms);
     // The previous bytes are nowhere else now: the temporary file stays if it must.

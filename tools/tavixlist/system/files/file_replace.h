@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "failure/expected.h"
+#include "files/file_identity.h"
 #include "native/argument.h"
 
 namespace tavixlist {
@@ -19,6 +20,12 @@ struct ReplaceOptions {
     // in the same way, after the target; a target that did not exist leaves
     // none.
     bool keep_backup = false;
+    // The target as it was read: just before the rename it must still be
+    // that file, with that size and time, or, for one that did not exist,
+    // still none. Else nothing is written, and `changed_meanwhile`, when
+    // given, is set beside the failure.
+    const FileIdentity *expected = nullptr;
+    bool *changed_meanwhile = nullptr;
 };
 
 // The target holds the new bytes.
@@ -33,12 +40,14 @@ struct Replaced {
 struct PreviousBytes {
     bool existed = false;
     std::string bytes;
+    FileIdentity identity;  // of the file read, which the rename then replaces
 };
 
 // Writes `bytes` as the whole of `target` (through a link, the file it
 // names). A failure leaves the target and its backup as they were, and no
 // temporary file. With keep_backup, the previous bytes become TARGET.bak only
 // once the target holds the new ones; `previous`, when given, receives them.
+// A target read so is held to its identity, as `expected` holds it.
 Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_view bytes,
                                          const ReplaceOptions &options, PreviousBytes *previous = nullptr);
 

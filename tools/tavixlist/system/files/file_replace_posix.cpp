@@ -84,10 +84,11 @@ Expected<std::string> WriteTemporaryBeside(const std::string &target, std::strin
     const std::string folder = FolderOf(target);
     const std::string stem = folder + "." + target.substr(folder.size()) + "." + std::to_string(getpid()) + "-" +
                              std::to_string(MillisecondsNow());
-    // The new file keeps the permissions of the one it replaces.
+    // The new file keeps the permissions of the one it replaces; a new list
+    // has those that the umask leaves.
     struct stat existing = {};
     const bool exists = stat(target.c_str(), &existing) == 0;
-    const mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
+    const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;
     int descriptor = -1;
     std::string temporary;
     for (unsigned attempt = 0; attempt < 1000 && descriptor < 0; ++attempt) {
@@ -105,9 +106,9 @@ Expected<std::string> WriteTemporaryBeside(const std::string &target, std::strin
     }
     tavix::OwnedDescriptor file(descriptor);
     if (exists) KeepOwnerAndLinks(file.get(), target, existing);
-    // fchmod as well, after the owner: the umask may have taken bits away.
-    const bool written =
-        WriteAll(file.get(), bytes) && fchmod(file.get(), mode) == 0 && fsync(file.get()) == 0 && CloseReporting(file);
+    // An existing list's mode again, after the owner: the umask may have taken bits away.
+    const bool written = WriteAll(file.get(), bytes) && (!exists || fchmod(file.get(), mode) == 0) &&
+                         fsync(file.get()) == 0 && CloseReporting(file);
     if (!written) {
         Failure failure{"cannot write " + temporary + ": " + std::strerror(errno)};
         RemoveFile(temporary);
@@ -116,6 +117,18 @@ Expected<std::string> WriteTemporaryBeside(const std::string &target, std::strin
     return temporary;
 }
 
+namespace {
+
+// The rename or the link is on the disk once its folder is.
+void FlushFolderOf(const std::string &path) {
+    const std::string folder = FolderOf(path);
+    const tavix::OwnedDescriptor directory(
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory) fsync(directory.get());
+}
+
+}  // namespace
+
 Step RenameOver(const std::string &from, const std::string &to) {
     if (rename(from.c_str(), to.c_str()) != 0) {
         const int code = errno;
@@ -123,22 +136,40 @@ Step RenameOver(const std::string &from, const std::string &to) {
         if (code == EBUSY) return StepHeld(std::move(why));
         return Failure{std::move(why)};
     }
-    // The rename is on the disk once its folder is.
-    const std::string folder = FolderOf(to);
-    const tavix::OwnedDescriptor directory(
-        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory) fsync(directory.get());
+    FlushFolderOf(to);
     return StepDone();
+}
+
+Step PlaceAsNew(const std::string &from, const std::string &to, bool &taken) {
+    taken = false;
+    // A hard link is made only where no name is, a link to nothing included.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        FlushFolderOf(to);
+        return StepDone();
+    }
+    const int code = errno;
+    struct stat there = {};
+    taken = code == EEXIST || lstat(to.c_str(), &there) == 0;
+    if (taken) return Failure{to + " exists"};
+    // A file system without hard links: a rename, once nothing is there.
+    if (code == EPERM || code == ENOTSUP || code == EOPNOTSUPP || code == EMLINK) return RenameOver(from, to);
+    return Failure{"cannot put " + from + " in place as " + to + ": " + std::strerror(code)};
 }
 
 Expected<void> CanBeReplaced(const std::string &path) {
     struct stat existing = {};
-    if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return Failure{path + " is a folder"};
+    if (stat(path.c_str(), &existing) != 0) return {};  // not there yet, or the rename tells
+    if (S_ISDIR(existing.st_mode)) return Failure{path + " is a folder"};
+    // No write bit for anyone: read-only, as Windows has it, and refused as
+    // the Windows build refuses it, even where the system would let root write.
+    if ((existing.st_mode & 0222) == 0) return Failure{path + " is read-only"};
     return {};
 }
 
-Step ReadWholeFile(const std::string &path, std::string &bytes, bool &exists) {
+Step ReadWholeFile(const std::string &path, std::string &bytes, bool &exists, FileIdentity &identity) {
     exists = true;
+    identity = FileIdentity{};
     const tavix::OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) {
         if (errno == ENOENT) {
@@ -153,7 +184,10 @@ Step ReadWholeFile(const std::string &path, std::string &bytes, bool &exists) {
         const ssize_t got = read(file.get(), block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return Failure{"cannot read " + path + ": " + std::strerror(errno)};
-        if (got == 0) return StepDone();
+        if (got == 0) {
+            if (!IdentityOfDescriptor(file.get(), identity)) return Failure{"cannot look at " + path + ": " + std::strerror(errno)};
+            return StepDone();
+        }
         bytes.append(block, static_cast<size_t>(got));
     }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "failure/expected.h"
+#include "files/file_identity.h"
 #include "native/argument.h"
 
 #ifdef _WIN32
@@ -63,14 +64,19 @@ inline Step StepHeld(std::string why) { return std::optional<Held>(Held{std::mov
 // rename is on the disk.
 Step RenameOver(const NativePath &from, const NativePath &to);
 
+// Puts `from` in place as `to`, which must not exist, in one step: a file
+// that another process made there meanwhile, or a link to nothing, is not
+// replaced; then `taken` is set, and the step fails.
+Step PlaceAsNew(const NativePath &from, const NativePath &to, bool &taken);
+
 // A failure when `path` exists but cannot be replaced at all (a folder, a
 // read-only file).
 Expected<void> CanBeReplaced(const NativePath &path);
 
 // The whole of `path`, also while others read it; held while one holds it
 // who shares no reading. `exists` is false, and the step done, when there is
-// no such file.
-Step ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists);
+// no such file. `identity` is that of the file read.
+Step ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists, FileIdentity &identity);
 
 // The note on standard error that `target` has `others` other hard links,
 // which a replacement leaves with the old bytes.

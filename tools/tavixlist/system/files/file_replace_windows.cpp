@@ -132,6 +132,27 @@ Step RenameOver(const std::wstring &from, const std::wstring &to) {
     return Failure{std::move(why)};
 }
 
+Step PlaceAsNew(const std::wstring &from, const std::wstring &to, bool &taken) {
+    taken = false;
+    // A hard link is made only where no name is; under Wine a link of the
+    // file system beneath that names nothing counts too, while a rename
+    // would replace it.
+    if (CreateHardLinkW(LongPath(to).c_str(), LongPath(from).c_str(), nullptr)) {
+        DeleteFileW(LongPath(from).c_str());
+        return StepDone();
+    }
+    const DWORD code = GetLastError();
+    taken = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS;
+    if (taken) return Failure{PathText(to) + " exists"};
+    // A file system without hard links: a rename that replaces nothing.
+    if (MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) return StepDone();
+    const DWORD moved = GetLastError();
+    taken = moved == ERROR_ALREADY_EXISTS || moved == ERROR_FILE_EXISTS;
+    std::string why = "cannot put " + PathText(from) + " in place as " + PathText(to) + ": " + SystemErrorText(moved);
+    if (IsRefusal(moved)) return StepHeld(std::move(why));
+    return Failure{std::move(why)};
+}
+
 Expected<void> CanBeReplaced(const std::wstring &path) {
     const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return {};  // not there yet, or the rename tells
@@ -140,7 +161,8 @@ Expected<void> CanBeReplaced(const std::wstring &path) {
     return {};
 }
 
-Step ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists) {
+Step ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists, FileIdentity &identity) {
+    identity = FileIdentity{};
     // Every kind of sharing, so that no reader or writer is kept out meanwhile.
     tavix::OwnedHandle file(CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -166,7 +188,10 @@ Step ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists) {
             if (IsHeld(code)) return StepHeld(std::move(why));
             return Failure{std::move(why)};
         }
-        if (got == 0) return StepDone();
+        if (got == 0) {
+            if (IdentityOfHandle(file.get(), identity)) return StepDone();
+            return Failure{"cannot look at " + PathText(path) + ": " + SystemErrorText(GetLastError())};
+        }
         bytes.append(block, got);
     }
 }

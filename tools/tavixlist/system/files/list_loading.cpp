@@ -30,6 +30,9 @@ Expected<ListModel> LoadList(const NativePath &path, const std::string &shown, c
     }
     Expected<ListModel> model = ReadListModel(raw->get());
     if (!model) return CannotRead(shown, model.failure().message);
+    if (how.identity != nullptr && !IdentityOfOpenFile(raw->get(), *how.identity)) {
+        return Failure{"cannot look at " + shown};
+    }
     return model;
 }
 

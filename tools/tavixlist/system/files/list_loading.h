@@ -6,6 +6,7 @@
 #include <string>
 
 #include "failure/expected.h"
+#include "files/file_identity.h"
 #include "files/file_open.h"
 #include "list_model/list_model.h"
 #include "native/argument.h"
@@ -19,6 +20,9 @@ struct ListLoading {
     // of an empty list with its size in `too_large_size`; otherwise it is
     // refused.
     bool sized_when_too_large = false;
+    // When given, the identity of the file read, for the check before an
+    // edit of it is renamed over it.
+    FileIdentity *identity = nullptr;
 };
 
 // The model of the list at `path`, a regular file read whole, named `shown`

@@ -5,11 +5,15 @@
 #include <string_view>
 
 #include "failure/expected.h"
+#include "files/file_identity.h"
 #include "native/argument.h"
 
 namespace tavixlist {
 
-// A failure when the list could not be replaced; the list is then as it was.
-Expected<void> WriteList(const Argument &file, std::string_view bytes);
+// A failure when the list could not be replaced; the list is then as it was,
+// or as another process left it when that replaced or changed it after it
+// was read as `read` (or made one where there was none): then nothing is
+// written.
+Expected<void> WriteList(const Argument &file, std::string_view bytes, const FileIdentity &read);
 
 }  // namespace tavixlist
