@@ -328,7 +328,7 @@ void PrintRow(const Row &row) {
     std::fflush(stdout);
 }
 
-// The two tables of ratios, as the README shows them.
+// The two tables of ratios, as docs/performance.md shows them.
 void PrintTables(const std::vector<Row> &rows) {
     std::printf("\nlookups and the check with a given version: ratios of medians (x floor C / x floor A)\n");
     std::printf("| lines | ends | floor C / A | lookup, no match | lookup of the last line | check, given version |\n");

@@ -33,16 +33,16 @@ import wine_program  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED_LINT = os.path.join(HERE, "lint_expected.txt")
 EVERY_FINDING_NAME = "every-finding.list"
-README = os.path.join(HERE, "..", "..", "README.md")
+LINT_RULES_DOC = os.path.join(HERE, "..", "..", "docs", "lint-rules.md")
 
 
-def readme_lint_rules():
-    """{name: (severity, description)} from the README's list of lint rules, which the tool's own unit tests hold
-    to its table of rules."""
+def documented_lint_rules():
+    """{name: (severity, description)} from the list of lint rules in docs/lint-rules.md, which the tool's own unit
+    tests hold to its table of rules."""
     rules = {}
     inside = False
-    with open(README, encoding="utf-8") as readme:
-        for line in readme:
+    with open(LINT_RULES_DOC, encoding="utf-8") as listed:
+        for line in listed:
             line = line.rstrip("\n")
             if line == "<!-- lint rules: from tools/tavixlist/analysis/rule_table/lint_rules.cpp -->":
                 inside = True
@@ -477,8 +477,8 @@ def run_usage(tool, args, results, work):
     for command in ("check", "lint", "version", "encode", "help"):
         for arguments in ([command, "--help"], [command, "-h"], ["help", command]):
             results.expect_run(" ".join(arguments), tool.run(arguments), 0, ["usage: tavixlist " + command])
-    rules = readme_lint_rules()
-    results.check("the README lists the lint rules", len(rules) >= 28, str(sorted(rules)))
+    rules = documented_lint_rules()
+    results.check("docs/lint-rules.md lists the lint rules", len(rules) >= 28, str(sorted(rules)))
     results.expect_run("lint --help names every rule", tool.run(["lint", "--help"]), 0,
                        ["  " + rule + " " for rule in sorted(rules)] + ["--strict", "--format FORMAT", "sarif", "--all"])
 
@@ -930,14 +930,14 @@ def run_output(tool, args, results, work):
                       f"exit status {rc}\n" + "\n".join(f"{g}\n{e}" for g, e in zip_longest(got, findings)
                                                         if g != e)[:3000])
         # What SARIF 2.1.0 requires of a rule's descriptor and a result's rule
-        # index, and the rule's description and level as the README lists them.
-        readme = readme_lint_rules()
-        results.check("lint --format sarif: each rule with its description and level, as the README lists it",
+        # index, and the rule's description and level as docs/lint-rules.md lists them.
+        listed = documented_lint_rules()
+        results.check("lint --format sarif: each rule with its description and level, as docs/lint-rules.md lists it",
                       all(isinstance(rule.get("shortDescription", {}).get("text"), str) and
                           rule["shortDescription"]["text"] and
-                          rule.get("fullDescription", {}).get("text") == readme[rule["id"]][1] and
-                          readme[rule["id"]][1].startswith(rule["shortDescription"]["text"]) and
-                          rule.get("defaultConfiguration", {}).get("level") == readme[rule["id"]][0]
+                          rule.get("fullDescription", {}).get("text") == listed[rule["id"]][1] and
+                          listed[rule["id"]][1].startswith(rule["shortDescription"]["text"]) and
+                          rule.get("defaultConfiguration", {}).get("level") == listed[rule["id"]][0]
                           for rule in descriptors) and
                       all(isinstance(r["ruleIndex"], int) and 0 <= r["ruleIndex"] < len(descriptors)
                           for r in run["results"]),

@@ -1,5 +1,6 @@
 // lint's table of rules, the one source of each rule's name, severity and
-// description, and the README's list of rules, which is held to it here.
+// description, and the list of rules in docs/lint-rules.md, which is held to
+// it here.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,9 +26,9 @@ TEST(LintRules, EachRuleHasOneRowWithANameAndADescription) {
     }
 }
 
-// The README's row of a rule: | `name` | severity | description |, with the
+// The reference's row of a rule: | `name` | severity | description |, with the
 // table's separator escaped.
-std::string ReadmeRow(const RuleInfo &rule) {
+std::string ReferenceRow(const RuleInfo &rule) {
     std::string row = "| `" + std::string(rule.name) + "` | " + SeverityName(rule.severity) + " | ";
     for (const char c : FullDescription(rule)) {
         if (c == '|') row += '\\';
@@ -36,13 +37,13 @@ std::string ReadmeRow(const RuleInfo &rule) {
     return row + " |";
 }
 
-// The rows between the README's markers, which say that they come from the table.
-TEST(LintRules, TheReadmeListsEveryRuleAsTheTableDoes) {
-    std::ifstream file(TAVIX_README);
-    ASSERT_TRUE(file) << "cannot open " << TAVIX_README;
+// The rows between the reference's markers, which say that they come from the table.
+TEST(LintRules, TheReferenceListsEveryRuleAsTheTableDoes) {
+    std::ifstream file(TAVIX_LINT_RULES_DOC);
+    ASSERT_TRUE(file) << "cannot open " << TAVIX_LINT_RULES_DOC;
     constexpr std::string_view kBegin = "<!-- lint rules: from tools/tavixlist/analysis/rule_table/lint_rules.cpp -->";
     constexpr std::string_view kEnd = "<!-- end of lint rules -->";
-    std::string readme;
+    std::string listed;
     bool inside = false;
     bool ended = false;
     for (std::string line; std::getline(file, line);) {
@@ -52,13 +53,13 @@ TEST(LintRules, TheReadmeListsEveryRuleAsTheTableDoes) {
             ended = inside;
             inside = false;
         } else if (inside && line.starts_with("| `")) {
-            readme += line + "\n";
+            listed += line + "\n";
         }
     }
-    ASSERT_TRUE(ended) << "the README has no list of lint rules between " << kBegin << " and " << kEnd;
+    ASSERT_TRUE(ended) << TAVIX_LINT_RULES_DOC " has no list of lint rules between " << kBegin << " and " << kEnd;
     std::string table;
-    for (const RuleInfo &rule : AllRules()) table += ReadmeRow(rule) + "\n";
-    EXPECT_EQ(readme, table) << "the README's rows of lint rules should read:\n" << table;
+    for (const RuleInfo &rule : AllRules()) table += ReferenceRow(rule) + "\n";
+    EXPECT_EQ(listed, table) << "the rows of lint rules in " TAVIX_LINT_RULES_DOC " should read:\n" << table;
 }
 
 }  // namespace

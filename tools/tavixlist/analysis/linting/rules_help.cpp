@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
-#include "rule_table/lint_rules.h"
 #include "text/help_entry.h"
 
 namespace tavixlist {
+
+std::string_view RulesOfSeverity(Severity severity) {
+    return severity == Severity::kError ? "errors (the answers differ from what the line says)"
+                                        : "warnings (read as written, but surely not meant, or changing no answer)";
+}
 
 std::string LintRulesHelp() {
     size_t widest = 0;
@@ -14,9 +18,7 @@ std::string LintRulesHelp() {
     const size_t column = 2 + widest + 2;
     std::string out;
     for (const Severity severity : {Severity::kError, Severity::kWarning}) {
-        out += severity == Severity::kError ? "errors (the answers differ from what the line says):\n"
-                                            : "warnings (read as written, but surely not meant, or changing no "
-                                              "answer):\n";
+        out += std::string(RulesOfSeverity(severity)) + ":\n";
         for (const RuleInfo &rule : AllRules()) {
             if (rule.severity == severity) {
                 AppendHelpEntry(out, rule.name, rule.description, column);
@@ -25,7 +27,7 @@ std::string LintRulesHelp() {
             }
         }
     }
-    out += "Empty lines, and lines of white space alone, are fine.\n";
+    out += std::string(kRulesAllowBlankLines) + "\n";
     return out;
 }
 

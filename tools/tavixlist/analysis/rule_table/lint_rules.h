@@ -1,6 +1,7 @@
 // lint's rules, declared once: each rule's name, its severity and one line
 // that says what it finds. lint's findings, its --help, the rules of its
-// SARIF log and the README's list of rules all come from this table.
+// SARIF log, the man page and the list of rules in docs/lint-rules.md all
+// come from this table.
 #pragma once
 
 #include <span>

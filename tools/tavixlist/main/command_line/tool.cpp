@@ -53,13 +53,9 @@ const Command *const kCommands[] = {
 };
 
 std::string OverallHelp() {
-    std::string text =
-        "usage: tavixlist COMMAND [ARGUMENTS]\n"
-        "\n"
-        "Explains what TavixVersions.dll answers for an application, and finds the\n"
-        "lines of an IncompatibleApps.list that the library would skip or misread.\n"
-        "\n"
-        "commands:\n";
+    std::string text = "usage: tavixlist COMMAND [ARGUMENTS]\n\n";
+    text += kToolPurpose;
+    text += "\ncommands:\n";
     // The summary in a column of its own, on the usage's line when it fits.
     constexpr size_t kColumn = 20;
     for (const Command *command : kCommands) {
@@ -73,11 +69,8 @@ std::string OverallHelp() {
     text +=
         "\n"
         "\"tavixlist COMMAND --help\" tells more about each command; \"tavixlist --version\"\n"
-        "gives the tool's version.\n"
-        "Exit status: 0 compatible, clean or done; 1 incompatible, errors found or no\n"
-        "version; 2 bad arguments, a file that cannot be read, or a fault (a file the\n"
-        "command changes is then as it was); 3 a file was changed (set, remove,\n"
-        "install), but what should have followed, such as its report, failed.\n";
+        "gives the tool's version.\n";
+    text += kToolExitStatuses;
     text += kWindowsNote;
     return text;
 }
@@ -181,6 +174,8 @@ const Command *FindCommand(std::string_view name) {
 }
 
 }  // namespace
+
+std::span<const Command *const> ToolCommands() { return kCommands; }
 
 int RunTool(std::span<const Argument> arguments) {
     try {
