@@ -83,8 +83,8 @@ def sized(size, version):
     return root(version, values=filler)
 
 
-def make(spec):
-    kind, _, rest = spec.partition(":")
+def make(description):
+    kind, _, rest = description.partition(":")
     args = rest.split(":") if rest else []
     if kind == "plain" and len(args) == 1:
         return root(args[0])
@@ -98,7 +98,7 @@ def make(spec):
         return root(args[1], value_length=int(args[0]))
     if kind == "bytes" and len(args) == 1:
         return bytes.fromhex(args[0])
-    raise SystemExit(f"unknown block: {spec}")
+    raise SystemExit(f"unknown block: {description}")
 
 
 def main():
