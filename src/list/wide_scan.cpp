@@ -173,7 +173,9 @@ __attribute__((target("avx2,popcnt"))) size_t FindBeforeStopWide(const char *p, 
 // sixty-four places tries each on both its bytes at once (or on the rare one
 // alone first, when it is tried alone) and compares the loads at the rare
 // byte's place with `stop` too.
-__attribute__((target("avx2,popcnt"))) size_t FindBeforeStopOnceWide(const char *p, size_t n, const char *wanted,
+// At a 64-byte boundary of its own: the speed of its loops changed by a
+// tenth of the copy's time with where the code before it happened to end.
+__attribute__((target("avx2,popcnt"), aligned(64))) size_t FindBeforeStopOnceWide(const char *p, size_t n, const char *wanted,
                                                                      size_t size, const TriedBytes &tried,
                                                                      unsigned char stop, size_t *stop_at) noexcept {
     const size_t places = n - size + 1;
