@@ -21,7 +21,8 @@ constexpr size_t kMaxLineLength = INT32_MAX - 1;
 // unfinished line kept from the last read is short) that land on a 64-byte
 // boundary of the buffer, after that line and before the byte kept free for
 // a terminator. Reads of 64 KiB less the line kept, at any boundary, cost the
-// platform's copy more; larger reads gained too little for their memory.
+// platform's copy more; a larger first block cost short lists more than its
+// reads saved (kLongBlockSize).
 constexpr size_t kBlockSize = 64 * 1024 + 256;
 // A list that has delivered kLongList bytes is read on into a block of
 // kLongBlockSize, once: reads of 96 KiB cost the platform's copy less on a
