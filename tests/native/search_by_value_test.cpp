@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,6 +181,30 @@ TEST(SearchByValue, TheReaderInTextModeGivesTheSameAnswers) {
     }
 }
 
+// The search in text mode of the raw `list` for `value`, in reads of each of
+// `chunks`, at both widths, lines counted (as the tool searches) and not (as
+// the library does), against `plain`: every line of the text read and judged.
+void ExpectTextModeSearchAgrees(const std::string &list, const std::string &value, const Answer &plain,
+                                std::initializer_list<size_t> chunks) {
+    for (const size_t chunk : chunks) {
+        for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
+            for (const bool counted : {false, true}) {
+                SCOPED_TRACE("chunk " + std::to_string(chunk) + ", wide " + std::to_string(wide) + ", counted " +
+                             std::to_string(counted));
+                tavix::SearchOptions options =
+                    tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kTextMode);
+                options.count_lines = counted;
+                MemorySource raw{list, chunk};
+                const Answer fast =
+                    AnswerOf(tavix::SearchList(&raw, MemorySource::Read, "ExeName", value.c_str(), options));
+                EXPECT_EQ(fast.result, plain.result);
+                if (counted) EXPECT_EQ(fast.line_number, plain.line_number);
+                EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get()));
+            }
+        }
+    }
+}
+
 // The search in text mode, as the library runs it (lines not counted: its
 // scan compares each load with the value's rare byte and the list's end at
 // once) and as the tool runs it (lines counted), against reading every line
@@ -210,24 +235,8 @@ TEST(SearchByValue, TheSearchInTextModeHoldsAtEveryBlockEdge) {
                 const std::string text = tavix::test::PlainTextMode(list, &behind);
                 const Answer plain =
                     SearchEveryLine(MemorySource{text}, "ExeName", value.c_str(), tavix::kMaxLineLength);
-                for (const size_t chunk : {size_t{4096}, size_t{65000}, kWhole}) {
-                    for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
-                        for (const bool counted : {false, true}) {
-                            SCOPED_TRACE("shift " + std::to_string(shift) + ", mark " + std::to_string(mark) +
-                                         ", chunk " + std::to_string(chunk) + ", wide " + std::to_string(wide) +
-                                         ", counted " + std::to_string(counted));
-                            tavix::SearchOptions options =
-                                tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kTextMode);
-                            options.count_lines = counted;
-                            MemorySource raw{list, chunk};
-                            const Answer fast = AnswerOf(
-                                tavix::SearchList(&raw, MemorySource::Read, "ExeName", value.c_str(), options));
-                            EXPECT_EQ(fast.result, plain.result);
-                            if (counted) EXPECT_EQ(fast.line_number, plain.line_number);
-                            EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get()));
-                        }
-                    }
-                }
+                SCOPED_TRACE("shift " + std::to_string(shift) + ", mark " + std::to_string(mark));
+                ExpectTextModeSearchAgrees(list, value, plain, {size_t{4096}, size_t{65000}, kWhole});
             }
         }
     }
@@ -283,24 +292,9 @@ TEST(SearchByValue, TheSearchHoldsAtTheEdgesOfTheLongListBlock) {
                 const std::string text = tavix::test::PlainTextMode(list, &behind);
                 const Answer plain =
                     SearchEveryLine(MemorySource{text}, "ExeName", value.c_str(), tavix::kMaxLineLength);
-                for (const size_t chunk : {size_t{65000}, kWhole}) {
-                    for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
-                        for (const bool counted : {false, true}) {
-                            SCOPED_TRACE("edge " + std::to_string(edge) + ", shift " + std::to_string(shift) +
-                                         ", mark " + std::to_string(mark) + ", chunk " + std::to_string(chunk) +
-                                         ", wide " + std::to_string(wide) + ", counted " + std::to_string(counted));
-                            tavix::SearchOptions options =
-                                tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kTextMode);
-                            options.count_lines = counted;
-                            MemorySource raw{list, chunk};
-                            const Answer fast = AnswerOf(
-                                tavix::SearchList(&raw, MemorySource::Read, "ExeName", value.c_str(), options));
-                            EXPECT_EQ(fast.result, plain.result);
-                            if (counted) EXPECT_EQ(fast.line_number, plain.line_number);
-                            EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get()));
-                        }
-                    }
-                }
+                SCOPED_TRACE("edge " + std::to_string(edge) + ", shift " + std::to_string(shift) + ", mark " +
+                             std::to_string(mark));
+                ExpectTextModeSearchAgrees(list, value, plain, {size_t{65000}, kWhole});
             }
         }
     }
