@@ -157,9 +157,22 @@ LineStatus ListReader::ReadLine(ByteView *line, LineFacts *facts) noexcept {
     return status;
 }
 
+// The larger block for a list that has proved long, once, unless the block
+// grew for a long line already or a limit on lines below its size makes
+// ReadLineHolding look at every line (which must not change in a search).
+// When it cannot be had the list is read on in the block there is.
+void ListReader::GrowForLongList() noexcept {
+    if (capacity_ != kBlockSize || delivered_ < kLongList || max_line_ + 2 < kLongBlockSize) return;
+    auto *bigger = static_cast<char *>(std::realloc(buffer_, kLongBlockSize));
+    if (bigger == nullptr) return;
+    buffer_ = bigger;
+    capacity_ = kLongBlockSize;
+}
+
 // Makes room after the line being read and fills it from the source; false
 // after a failure.
 bool ListReader::ReadMore() noexcept {
+    GrowForLongList();
     if (const ReadFailure no_room = MakeRoom(); no_room != ReadFailure::kNone) {
         Fail(no_room);
         return false;
@@ -176,6 +189,7 @@ bool ListReader::ReadMore() noexcept {
     }
     if (got == 0) at_end_ = true;
     fill_ += got;
+    delivered_ += got;
     return true;
 }
 

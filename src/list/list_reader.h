@@ -21,8 +21,15 @@ constexpr size_t kMaxLineLength = INT32_MAX - 1;
 // unfinished line kept from the last read is short) that land on a 64-byte
 // boundary of the buffer, after that line and before the byte kept free for
 // a terminator. Reads of 64 KiB less the line kept, at any boundary, cost the
-// platform's copy more; larger reads gained too little for their memory.
+// platform's copy more; a larger first block cost short lists more than its
+// reads saved (kLongBlockSize).
 constexpr size_t kBlockSize = 64 * 1024 + 256;
+// A list that has delivered kLongList bytes is read on into a block of
+// kLongBlockSize, once: reads of 96 KiB cost the platform's copy less on a
+// long list, while a block of that size from the first read cost a list of
+// 10,000 lines (0.6 MB) more than the reads saved. At most 1.5 x kBlockSize.
+constexpr size_t kLongList = 1024 * 1024;
+constexpr size_t kLongBlockSize = 96 * 1024 + 256;
 constexpr size_t kPageSize = 4096;
 constexpr size_t kReadAlignment = 64;
 
@@ -47,8 +54,8 @@ struct LineFacts {
 };
 
 // Splits the bytes of a source into lines. It owns one buffer of kBlockSize
-// bytes, grown (doubling, up to the longest line allowed) only for a line
-// longer than it.
+// bytes, grown to kLongBlockSize once the list proves long, and (doubling, up
+// to the longest line allowed) for a line longer than it.
 //
 // The buffer: [0, begin) is spent (or left free so that reads land on a
 // 64-byte boundary); [begin, fill) is the line being read and
@@ -98,6 +105,7 @@ private:
     ByteView TakeLine(size_t line_end, size_t next_begin) noexcept;
     LineStatus Fail(ReadFailure why) noexcept;
     void PassLinesTo(size_t next_begin, size_t *passed) noexcept;
+    void GrowForLongList() noexcept;
     bool ReadMore() noexcept;
     size_t DroppedCrBefore(size_t end) const noexcept;
     size_t UnfinishedLength() const noexcept;
@@ -118,6 +126,7 @@ private:
     bool has_nul_ = false;
     size_t scanned_ = 0;
     size_t fill_ = 0;
+    size_t delivered_ = 0;  // the bytes the source has delivered
     size_t checked_ = 0;  // with text_mode_: [0, checked_) holds no kEndOfListMark
     bool at_end_ = false;
     bool ended_at_mark_ = false;

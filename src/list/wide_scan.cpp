@@ -173,7 +173,9 @@ __attribute__((target("avx2,popcnt"))) size_t FindBeforeStopWide(const char *p, 
 // sixty-four places tries each on both its bytes at once (or on the rare one
 // alone first, when it is tried alone) and compares the loads at the rare
 // byte's place with `stop` too.
-__attribute__((target("avx2,popcnt"))) size_t FindBeforeStopOnceWide(const char *p, size_t n, const char *wanted,
+// At a 64-byte boundary of its own: the speed of its loops changed by a
+// tenth of the copy's time with where the code before it happened to end.
+__attribute__((target("avx2,popcnt"), aligned(64))) size_t FindBeforeStopOnceWide(const char *p, size_t n, const char *wanted,
                                                                      size_t size, const TriedBytes &tried,
                                                                      unsigned char stop, size_t *stop_at) noexcept {
     const size_t places = n - size + 1;
@@ -189,11 +191,18 @@ __attribute__((target("avx2,popcnt"))) size_t FindBeforeStopOnceWide(const char 
     const __m256i wide_stop = _mm256_set1_epi8(static_cast<char>(stop));
     const char *const at_rare = p + tried.rare;
     const char *const at_other = p + tried.other;
+    // Each load at the rare byte's place is compared twice: held in a
+    // register, not loaded again for the second compare.
+    const auto load_rare = [at_rare](size_t at) TAVIX_WIDE_LAMBDA {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + at));
+        __asm__("" : "+x"(bytes));
+        return bytes;
+    };
     size_t i = 0;
     // The rare byte alone first, the other only in rounds where it stands.
     for (; tried.rare_alone && i + 64 <= places; i += 64) {
-        const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + i));
-        const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + i + 32));
+        const __m256i r0 = load_rare(i);
+        const __m256i r1 = load_rare(i + 32);
         const __m256i e0 = _mm256_cmpeq_epi8(r0, wide_rare), e1 = _mm256_cmpeq_epi8(r1, wide_rare);
         const __m256i s0 = _mm256_cmpeq_epi8(r0, wide_stop), s1 = _mm256_cmpeq_epi8(r1, wide_stop);
         const __m256i any = _mm256_or_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(s0, s1));
@@ -216,8 +225,8 @@ __attribute__((target("avx2,popcnt"))) size_t FindBeforeStopOnceWide(const char 
         }
     }
     for (; i + 64 <= places; i += 64) {
-        const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + i));
-        const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_rare + i + 32));
+        const __m256i r0 = load_rare(i);
+        const __m256i r1 = load_rare(i + 32);
         const __m256i o0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_other + i));
         const __m256i o1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at_other + i + 32));
         const __m256i b0 = _mm256_and_si256(_mm256_cmpeq_epi8(r0, wide_rare), _mm256_cmpeq_epi8(o0, wide_other));

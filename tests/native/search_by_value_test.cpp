@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/owned.h"
 #include "list/byte_scan.h"
@@ -179,6 +181,30 @@ TEST(SearchByValue, TheReaderInTextModeGivesTheSameAnswers) {
     }
 }
 
+// The search in text mode of the raw `list` for `value`, in reads of each of
+// `chunks`, at both widths, lines counted (as the tool searches) and not (as
+// the library does), against `plain`: every line of the text read and judged.
+void ExpectTextModeSearchAgrees(const std::string &list, const std::string &value, const Answer &plain,
+                                std::initializer_list<size_t> chunks) {
+    for (const size_t chunk : chunks) {
+        for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
+            for (const bool counted : {false, true}) {
+                SCOPED_TRACE("chunk " + std::to_string(chunk) + ", wide " + std::to_string(wide) + ", counted " +
+                             std::to_string(counted));
+                tavix::SearchOptions options =
+                    tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kTextMode);
+                options.count_lines = counted;
+                MemorySource raw{list, chunk};
+                const Answer fast =
+                    AnswerOf(tavix::SearchList(&raw, MemorySource::Read, "ExeName", value.c_str(), options));
+                EXPECT_EQ(fast.result, plain.result);
+                if (counted) EXPECT_EQ(fast.line_number, plain.line_number);
+                EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get()));
+            }
+        }
+    }
+}
+
 // The search in text mode, as the library runs it (lines not counted: its
 // scan compares each load with the value's rare byte and the list's end at
 // once) and as the tool runs it (lines counted), against reading every line
@@ -209,24 +235,66 @@ TEST(SearchByValue, TheSearchInTextModeHoldsAtEveryBlockEdge) {
                 const std::string text = tavix::test::PlainTextMode(list, &behind);
                 const Answer plain =
                     SearchEveryLine(MemorySource{text}, "ExeName", value.c_str(), tavix::kMaxLineLength);
-                for (const size_t chunk : {size_t{4096}, size_t{65000}, kWhole}) {
-                    for (const bool wide : {false, tavix::ProcessorHasAvx2()}) {
-                        for (const bool counted : {false, true}) {
-                            SCOPED_TRACE("shift " + std::to_string(shift) + ", mark " + std::to_string(mark) +
-                                         ", chunk " + std::to_string(chunk) + ", wide " + std::to_string(wide) +
-                                         ", counted " + std::to_string(counted));
-                            tavix::SearchOptions options =
-                                tavix::test::CountingSearch(tavix::kMaxLineLength, wide, tavix::LineEnds::kTextMode);
-                            options.count_lines = counted;
-                            MemorySource raw{list, chunk};
-                            const Answer fast = AnswerOf(
-                                tavix::SearchList(&raw, MemorySource::Read, "ExeName", value.c_str(), options));
-                            EXPECT_EQ(fast.result, plain.result);
-                            if (counted) EXPECT_EQ(fast.line_number, plain.line_number);
-                            EXPECT_EQ(PairsOf(fast.entry.get()), PairsOf(plain.entry.get()));
-                        }
-                    }
-                }
+                SCOPED_TRACE("shift " + std::to_string(shift) + ", mark " + std::to_string(mark));
+                ExpectTextModeSearchAgrees(list, value, plain, {size_t{4096}, size_t{65000}, kWhole});
+            }
+        }
+    }
+}
+
+// A source that notes where each of its reads ended.
+struct NotingSource {
+    MemorySource source;
+    std::vector<size_t> ends;
+
+    static size_t Read(void *self, char *into, size_t capacity, bool *failed) {
+        auto &noting = *static_cast<NotingSource *>(self);
+        const size_t got = MemorySource::Read(&noting.source, into, capacity, failed);
+        noting.ends.push_back(noting.source.offset);
+        return got;
+    }
+};
+
+// A list that has proved long is read on in a larger block: the search in
+// text mode holds around the ends of the first two reads into it as it holds
+// at the first block's edges, with a 0x1A before the value, inside it or
+// after it, in reads of several sizes, at both widths.
+TEST(SearchByValue, TheSearchHoldsAtTheEdgesOfTheLongListBlock) {
+    const std::string value = "App065432.exe";
+    const std::string filler = "ExeName;App000001.exe;MinVersion;0001000000000000\r\n";
+    std::string base;
+    while (base.size() < tavix::kLongList + 3 * tavix::kLongBlockSize) base += filler;
+    // Where the reads of a search of this list end when each read fills what it is given.
+    NotingSource noting{MemorySource{base}, {}};
+    tavix::SearchOptions whole = tavix::test::CountingSearch(tavix::kMaxLineLength, false, tavix::LineEnds::kTextMode);
+    ASSERT_EQ(tavix::SearchList(&noting, NotingSource::Read, "ExeName", value.c_str(), whole).result,
+              SearchResult::kNotFound);
+    std::vector<size_t> edges;
+    for (const size_t end : noting.ends) {
+        if (end > tavix::kLongList && edges.size() < 2) edges.push_back(end);
+    }
+    ASSERT_EQ(edges.size(), 2u);
+    ASSERT_GT(edges[1] - edges[0], tavix::kBlockSize);  // read into the larger block
+    for (const size_t edge : edges) {
+        // The edge before, inside and after the value and its line's start.
+        for (long shift = -14; shift <= 2; ++shift) {
+            for (const int mark : {0, 1, 2, 3}) {
+                if ((mark == 1 || mark == 3) && shift % 7 != 0 && shift != 2) continue;
+                // The value's line begins so that the value stands at edge + shift; the
+                // bytes before its line are the base's, so the earlier reads end as they did.
+                const std::string target = "ExeName;" + value + ";MaxVersion;0\r\n";
+                const size_t value_at = static_cast<size_t>(static_cast<long>(edge) + shift);
+                std::string list = base.substr(0, value_at - 9) + "\n" + target + filler;
+                if (mark == 1) list[value_at - 20] = '\x1a';                // on the line before the value's
+                if (mark == 2) list[value_at + value.size() / 2] = '\x1a';  // inside the value
+                if (mark == 3) list[value_at + value.size() + 2] = '\x1a';  // behind it, on its line
+                size_t behind = 0;
+                const std::string text = tavix::test::PlainTextMode(list, &behind);
+                const Answer plain =
+                    SearchEveryLine(MemorySource{text}, "ExeName", value.c_str(), tavix::kMaxLineLength);
+                SCOPED_TRACE("edge " + std::to_string(edge) + ", shift " + std::to_string(shift) + ", mark " +
+                             std::to_string(mark));
+                ExpectTextModeSearchAgrees(list, value, plain, {size_t{65000}, kWhole});
             }
         }
     }
