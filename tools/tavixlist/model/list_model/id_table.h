@@ -37,6 +37,18 @@ public:
         }
     }
 
+    // Asks the processor for the slot where a look-up of `hash` starts: a
+    // table of a large list's names is far larger than its caches, and a
+    // look-up that waits for memory costs more than all the rest of a line.
+    // A hint only; it changes nothing.
+    void Prefetch(uint32_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
+#else
+        (void)hash;
+#endif
+    }
+
     // The id held under `hash` that `same` accepts; when there is none, `id`
     // is added and nothing is given. Throws std::bad_alloc when memory runs out.
     template <typename Same>
