@@ -10,6 +10,7 @@
 
 #include "linting/lint_finding.h"
 #include "linting/name_rules.h"
+#include "list_model/list_model.h"
 
 namespace tavixlist {
 
@@ -34,6 +35,7 @@ private:
     const ListModel &list_;
     bool show_all_;
     NameRules names_;
+    LineEntry entry_;  // the entry of the line being judged
 };
 
 }  // namespace tavixlist

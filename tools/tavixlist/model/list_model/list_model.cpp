@@ -288,6 +288,28 @@ tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line) {
     return EntryOfText(text.c_str(), text);
 }
 
+const BlacklistEntry *LineEntry::Of(const ListModel &list, const ListLine &line) {
+    if (!line.is_entry) return nullptr;
+    const std::string_view text = list.Text(line);
+    text_.assign(text);
+    keys_.clear();
+    values_.clear();
+    tavix::ForEachEntryPair(text, [&](std::string_view key, std::string_view value) {
+        const size_t key_begin = static_cast<size_t>(key.data() - text.data());
+        const size_t value_begin = static_cast<size_t>(value.data() - text.data());
+        // Each ends at a separator, the last at the text's own NUL.
+        text_[key_begin + key.size()] = '\0';
+        if (value_begin + value.size() < text_.size()) text_[value_begin + value.size()] = '\0';
+        keys_.push_back(text_.data() + key_begin);
+        values_.push_back(text_.data() + value_begin);
+        return true;
+    });
+    entry_.count = static_cast<int32_t>(keys_.size());
+    entry_.keys = keys_.data();
+    entry_.values = values_.data();
+    return &entry_;
+}
+
 std::vector<PairPlace> PairsOf(const ListModel &list, const ListLine &line) {
     std::vector<PairPlace> pairs;
     const tavix::OwnedEntry entry = EntryOf(list, line);

@@ -57,7 +57,12 @@ struct UnreadLine {
 // model's bytes, and the number the check compares with.
 struct ListBound {
     std::string_view text;
-    uint64_t value() const { return tavix::ScanVersionText(text).value; }
+    uint64_t value() const { return value_; }
+
+    explicit ListBound(std::string_view bound) : text(bound), value_(tavix::ScanVersionText(bound).value) {}
+
+private:
+    uint64_t value_;  // read once: a report asks for it several times
 };
 
 // One key/value pair of a line: where its key starts and its value ends,
@@ -92,7 +97,7 @@ struct ListName {
 private:
     static std::optional<ListBound> BoundOf(std::string_view text) {
         if (text.data() == nullptr) return std::nullopt;
-        return ListBound{text};
+        return ListBound(text);
     }
 };
 
@@ -169,6 +174,22 @@ Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes);
 // The entry of one of the model's lines by the core's grammar, parsed anew;
 // null for a line that is no entry. Throws std::bad_alloc when memory runs out.
 tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line);
+
+// The entry of one line at a time, its keys and values in a buffer of its
+// own that the next line reuses: what lint reads line after line without an
+// allocation for each.
+class LineEntry {
+public:
+    // The entry of `line` by the core's grammar, valid until the next call;
+    // null for a line that is no entry. Throws std::bad_alloc when memory runs out.
+    const BlacklistEntry *Of(const ListModel &list, const ListLine &line);
+
+private:
+    std::string text_;  // the line's text, a NUL after each key and value
+    std::vector<char *> keys_;
+    std::vector<char *> values_;
+    BlacklistEntry entry_{};
+};
 
 // The pairs of a line's entry, in the order of the line, with where each
 // stands in its text; empty for a line that is no entry.
