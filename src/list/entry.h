@@ -17,9 +17,7 @@ namespace tavix {
 // entry (a record counts its pairs in a signed 32-bit field).
 inline size_t EntryPairCount(std::string_view line) {
     size_t fields = 1;
-    for (size_t at = line.find(kSeparator); at != std::string_view::npos; at = line.find(kSeparator, at + 1)) {
-        ++fields;
-    }
+    for (const char c : line) fields += c == kSeparator ? 1 : 0;
     if (fields % 2 != 0 || fields / 2 > static_cast<size_t>(INT32_MAX)) return 0;
     return fields / 2;
 }

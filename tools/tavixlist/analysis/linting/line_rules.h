@@ -29,6 +29,10 @@ public:
     // order: a line is compared with the lines before it.
     void Check(const ListLine &line, Findings &findings);
 
+    // A hint for a line that Check will judge soon: the look-ups of its name
+    // in tables far larger than the caches start now. It changes nothing.
+    void Prefetch(const ListLine &line) const { names_.Prefetch(line); }
+
 private:
     void CheckLine(const ListLine &line, std::string_view text, LineReport &report);
 

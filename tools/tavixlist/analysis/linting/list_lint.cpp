@@ -105,7 +105,9 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
 
     LineRules rules(list, options.show_all);
     bool any_text = false;
+    constexpr size_t kAhead = 16;  // lines between a name's hint and its look-up
     for (const ListLine &line : list.lines) {
+        if (line.number + kAhead <= list.lines.size()) rules.Prefetch(list.Line(line.number + kAhead));
         const std::string_view text = list.Text(line);
         any_text = any_text || !Trimmed(text).empty() || line.cut_by_nul;
         if (utf16) continue;

@@ -14,6 +14,12 @@ namespace tavixlist {
 // Room for every name at once, so that the table never grows while a large list is judged.
 NameRules::NameRules(const ListModel &list) : list_(list) { folded_names_.Reserve(list.names.size()); }
 
+void NameRules::Prefetch(const ListLine &line) const {
+    // Only a deciding line's name is looked up.
+    const ListName *name = list_.NameOf(line);
+    if (name != nullptr && name->line == line.number) folded_names_.Prefetch(HashBytes(name->name, LowerAscii));
+}
+
 void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report) {
     for (NameFlaw &flaw : NameFlawsOf(name)) {
         if (flaw.rule) report.Add(flaw.severity, *flaw.rule, std::move(flaw.words));

@@ -15,6 +15,7 @@
 namespace tavixlist {
 
 class ListModel;
+struct ListLine;
 
 class NameRules {
 public:
@@ -24,6 +25,10 @@ public:
     // Line `number`, whose entry is `entry`, names `name`. Lines must come
     // in order: a line is compared with the lines before it.
     void Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report);
+
+    // A hint, a few lines ahead of Check, for the slot of the table that the
+    // line's name will be looked up in; it changes nothing.
+    void Prefetch(const ListLine &line) const;
 
 private:
     const ListModel &list_;

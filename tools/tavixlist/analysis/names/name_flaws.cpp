@@ -1,5 +1,7 @@
 #include "names/name_flaws.h"
 
+#include <algorithm>
+
 #include "base/char_class.h"
 #include "text/ascii_text.h"
 #include "text/text_display.h"
@@ -8,11 +10,11 @@
 namespace tavixlist {
 namespace {
 
-// The bytes that Windows forbids in a file name: the control bytes and < > : " | ? *.
-constexpr char kForbiddenBytes[] =
-    "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
-    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F<>:\"|?*";
-constexpr std::string_view kForbiddenInNames(kForbiddenBytes, sizeof kForbiddenBytes - 1);
+// A byte that Windows forbids in a file name: the control bytes and < > : " | ? *.
+bool IsForbiddenInNames(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' ||
+           c == '?' || c == '*';
+}
 
 NameFlaw Flaw(NameFlawKind kind, Rule rule, std::string words, bool never_formed = false) {
     return NameFlaw{kind, rule, InfoOf(rule).severity, never_formed, std::move(words)};
@@ -72,7 +74,9 @@ std::vector<NameFlaw> NameFlawsOf(std::string_view name) {
     // path it is given, not a file, so such a name still matches a path that
     // a host passes in that very form.
     const std::string_view inner = Trimmed(name);
-    if (const size_t forbidden = inner.find_first_of(kForbiddenInNames); forbidden < inner.size()) {
+    if (const auto forbidden = static_cast<size_t>(std::find_if(inner.begin(), inner.end(), IsForbiddenInNames) -
+                                                   inner.begin());
+        forbidden < inner.size()) {
         flaws.push_back(Flaw(NameFlawKind::kForbiddenCharacter, Rule::kExeNameCharacter,
                              "the \"ExeName\" value " + quoted() + " holds " + QuotedExcerpt(inner.substr(forbidden, 1)) +
                                  ", which Windows forbids in file names (< > : \" | ? * and control bytes): no file "
