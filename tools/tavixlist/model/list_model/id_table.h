@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "list_model/large_block.h"
+
 namespace tavixlist {
 
 class IdTable {
@@ -21,7 +23,12 @@ public:
         if (count_ != 0) return;
         size_t slots = 16;
         while (slots < 2 * count) slots *= 2;
-        if (slots > slots_.size()) slots_.assign(slots, Slot{});
+        if (slots > slots_.size()) {
+            std::vector<Slot>().swap(slots_);
+            slots_.reserve(slots);
+            AdviseLargeBlock(slots_.data(), slots * sizeof(Slot));
+            slots_.assign(slots, Slot{});
+        }
     }
 
     // The id held under `hash` that `same` accepts, if any.
