@@ -124,6 +124,9 @@ public:
 
     // Null when no line has `name` as its "ExeName".
     const ListName *Find(std::string_view name) const;
+    // A hint, some look-ups ahead, that Find(name) is coming: the index of
+    // a large list is far larger than the caches. It changes nothing.
+    void Prefetch(std::string_view name) const { index_.Prefetch(HashBytes(name)); }
     // The name of the line's "ExeName"; null for a line without one.
     const ListName *NameOf(const ListLine &line) const {
         return line.name == ListLine::kNoName ? nullptr : &names[line.name];
