@@ -21,9 +21,10 @@ struct ListLine;
 class LineRules {
 public:
     // The rules for the lines of `list`, which must outlive them. `show_all`:
-    // every finding of a line, not only the first 16.
-    explicit LineRules(const ListModel &list, bool show_all = false)
-        : list_(list), show_all_(show_all), names_(list) {}
+    // every finding of a line, not only the first 16. `every_line`: most of
+    // the list's lines will be judged, and room for all its names is made at once.
+    explicit LineRules(const ListModel &list, bool show_all = false, bool every_line = true)
+        : list_(list), show_all_(show_all), names_(list, every_line) {}
 
     // One line of the list, as the library reads it. Lines must come in
     // order: a line is compared with the lines before it.

@@ -19,8 +19,9 @@ struct ListLine;
 
 class NameRules {
 public:
-    // The names of the lines of `list`, which must outlive the rules.
-    explicit NameRules(const ListModel &list);
+    // The names of the lines of `list`, which must outlive the rules; with
+    // `every_line`, room for all of them at once.
+    explicit NameRules(const ListModel &list, bool every_line = true);
 
     // Line `number`, whose entry is `entry`, names `name`. Lines must come
     // in order: a line is compared with the lines before it.
