@@ -228,7 +228,7 @@ Expected<ListModel> BuildListModel(std::string raw) {
             shadowed.emplace_back(*deciding, line.number);
             return;
         }
-        model.names.push_back({name, named.values.lowest, named.values.highest, {}, line.number});
+        model.names.emplace_back(name, named.values.lowest, named.values.highest, line.number);
     };
     size_t position = 0;
     bool ended_at_mark = false;

@@ -78,15 +78,19 @@ struct PairPlace {
 // made it, and live as long as that model holds them.
 struct ListName {
     std::string_view name;
-    // The texts of its "MinVersion" and "MaxVersion"; a view without data
-    // for a bound the line does not have (a value in the bytes always has data).
-    std::string_view lowest_text;
-    std::string_view highest_text;
     std::span<const uint32_t> shadowed;  // later lines with the same "ExeName", in order
     uint32_t line = 0;                   // the deciding line's number
 
-    std::optional<ListBound> lowest() const { return BoundOf(lowest_text); }
-    std::optional<ListBound> highest() const { return BoundOf(highest_text); }
+    // `lowest` and `highest`: the texts of its "MinVersion" and "MaxVersion"
+    // in the same line, each a view without data for a bound the line does
+    // not have (a value in the bytes always has data).
+    ListName(std::string_view name_text, std::string_view lowest, std::string_view highest, uint32_t line_number)
+        : name(name_text), line(line_number), lowest_(PlaceOf(lowest)), highest_(PlaceOf(highest)) {}
+
+    std::string_view lowest_text() const { return TextOf(lowest_); }
+    std::string_view highest_text() const { return TextOf(highest_); }
+    std::optional<ListBound> lowest() const { return BoundOf(lowest_text()); }
+    std::optional<ListBound> highest() const { return BoundOf(highest_text()); }
     // The versions the check answers compatible for.
     tavix::CompatibleRange range() const {
         const std::optional<ListBound> min = lowest(), max = highest();
@@ -95,10 +99,29 @@ struct ListName {
     }
 
 private:
+    // A bound's text, kept as where it stands from the name in their line:
+    // 8 bytes rather than a view's 16, for each of millions of names.
+    struct Place {
+        int32_t from_name = 0;
+        uint32_t size = kNone;
+    };
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    Place PlaceOf(std::string_view text) const {
+        if (text.data() == nullptr) return Place{};
+        return Place{static_cast<int32_t>(text.data() - name.data()), static_cast<uint32_t>(text.size())};
+    }
+    std::string_view TextOf(Place place) const {
+        if (place.size == kNone) return std::string_view();
+        return std::string_view(name.data() + place.from_name, place.size);
+    }
     static std::optional<ListBound> BoundOf(std::string_view text) {
         if (text.data() == nullptr) return std::nullopt;
         return ListBound(text);
     }
+
+    Place lowest_;
+    Place highest_;
 };
 
 // The model owns the file's bytes in a block of their own, which stays where
