@@ -1,5 +1,6 @@
 #include "versions/version_format.h"
 
+#include <array>
 #include <charconv>
 #include <iterator>
 
@@ -83,11 +84,26 @@ std::string DottedVersion(uint64_t version) {
     return std::string(text, at);
 }
 
-std::string PackedHex(uint64_t version) {
+namespace {
+
+// The 16 digits of PackedHex, without a string of their own.
+std::array<char, kMaxHexDigits> PackedDigits(uint64_t version) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(kMaxHexDigits, '0');
-    for (size_t i = kMaxHexDigits; i-- > 0; version >>= 4) text[i] = kDigits[version & 0xF];
-    return text;
+    std::array<char, kMaxHexDigits> digits{};
+    for (size_t i = kMaxHexDigits; i-- > 0; version >>= 4) digits[i] = kDigits[version & 0xF];
+    return digits;
+}
+
+}  // namespace
+
+std::string PackedHex(uint64_t version) {
+    const std::array<char, kMaxHexDigits> digits = PackedDigits(version);
+    return std::string(digits.data(), digits.size());
+}
+
+bool IsPackedHex(std::string_view text, uint64_t version) {
+    const std::array<char, kMaxHexDigits> digits = PackedDigits(version);
+    return text == std::string_view(digits.data(), digits.size());
 }
 
 }  // namespace tavixlist

@@ -92,8 +92,9 @@ struct ListName {
     std::optional<ListBound> lowest() const { return BoundOf(lowest_text()); }
     std::optional<ListBound> highest() const { return BoundOf(highest_text()); }
     // The versions the check answers compatible for.
-    tavix::CompatibleRange range() const {
-        const std::optional<ListBound> min = lowest(), max = highest();
+    tavix::CompatibleRange range() const { return RangeOf(lowest(), highest()); }
+    // The same, of the bounds lowest() and highest() gave.
+    static tavix::CompatibleRange RangeOf(const std::optional<ListBound> &min, const std::optional<ListBound> &max) {
         return tavix::CompatibleRangeOf(min ? std::optional(min->value()) : std::nullopt,
                                         max ? std::optional(max->value()) : std::nullopt);
     }
