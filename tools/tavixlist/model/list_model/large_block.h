@@ -1,12 +1,10 @@
 // A hint for a block of many megabytes that is about to be filled: that the
 // system back it with its large pages where it offers them (Linux's
-// transparent huge pages, which this system grants only on request). The
-// name tables of a list of millions of lines are read at random, and with
-// 4 KiB pages nearly every look-up misses the TLB as well as the cache. The
-// lines and names, read in order, are left as they are: measured here, large
-// pages for them made a run's time vary by half again (the pages come to a
-// virtual machine slowly), for little gain. Only a hint: nothing else
-// changes, whether it is taken or not.
+// transparent huge pages, which this system grants only on request). A list
+// of millions of lines fills its lines, names and index once each, and with
+// 4 KiB pages pays a page fault for every 4 KiB and a TLB miss for nearly
+// every look-up in its index. Only a hint: nothing else changes, whether it
+// is taken or not.
 #pragma once
 
 #include <cstddef>

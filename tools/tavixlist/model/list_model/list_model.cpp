@@ -10,6 +10,7 @@
 #include "list/entry.h"
 #include "list/list_names.h"
 #include "list/list_reader.h"
+#include "list_model/large_block.h"
 #include "list_model/memory_list.h"
 
 namespace tavixlist {
@@ -193,12 +194,14 @@ Expected<ListModel> BuildListModel(std::string raw) {
     // once, so that the lines are never copied into a vector grown on the way.
     const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
     model.lines.reserve(lines);
+    AdviseLargeBlock(model.lines.data(), lines * sizeof(ListLine));
     // At most a name a line, and a line with a name holds "ExeName;" and a
     // line feed but the last: room for as many, which costs no memory until
     // it is filled, and spares copies of the names as they grow.
     const size_t shortest_named = std::string_view(tavix::kExeNameKey).size() + 2;
     const size_t most_names = std::min(lines, bytes.size() / shortest_named + 1);
     model.names.reserve(most_names);
+    AdviseLargeBlock(model.names.data(), most_names * sizeof(ListName));
     model.index_.Reserve(most_names);
     // The shadowed lines, with the place of the name they belong to, until
     // every line is read.
