@@ -23,31 +23,29 @@ char *CopyField(const char *from, size_t length) {
 BlacklistEntry *ParseEntry(const char *line) {
     if (line == nullptr) return nullptr;
 
-    size_t fields = 1;
-    for (const char *p = line; (p = std::strchr(p, kSeparator)) != nullptr; ++p) ++fields;
-    if (fields % 2 != 0) return nullptr;
-    // A record counts its pairs in a signed 32-bit field.
-    if (fields / 2 > static_cast<size_t>(INT32_MAX)) return nullptr;
+    const std::string_view text(line);
+    const size_t pairs = EntryPairCount(text);
+    if (pairs == 0) return nullptr;
 
     // Owned until it is whole: a failed allocation releases what was taken so
     // far, skipping the slots still null.
     OwnedEntry entry(static_cast<BlacklistEntry *>(std::calloc(1, sizeof(BlacklistEntry))));
     if (!entry) return nullptr;
-    const size_t pairs = fields / 2;
     entry->count = static_cast<int32_t>(pairs);
     entry->keys = static_cast<char **>(std::calloc(pairs, sizeof(char *)));
     entry->values = static_cast<char **>(std::calloc(pairs, sizeof(char *)));
     if (entry->keys == nullptr || entry->values == nullptr) return nullptr;
 
-    const char *start = line;
-    for (size_t j = 0; j < fields; ++j) {
-        const char *end = std::strchr(start, kSeparator);
-        if (end == nullptr) end = start + std::strlen(start);  // the last field
-        char *copy = CopyField(start, static_cast<size_t>(end - start));
-        if (copy == nullptr) return nullptr;
-        (j % 2 == 0 ? entry->keys : entry->values)[j / 2] = copy;
-        start = end + 1;
-    }
+    size_t i = 0;
+    const bool whole = ForEachEntryPair(text, [&](std::string_view key, std::string_view value) {
+        entry->keys[i] = CopyField(key.data(), key.size());
+        if (entry->keys[i] == nullptr) return false;
+        entry->values[i] = CopyField(value.data(), value.size());
+        if (entry->values[i] == nullptr) return false;
+        ++i;
+        return true;
+    });
+    if (!whole) return nullptr;
     return entry.release();
 }
 

@@ -4,9 +4,14 @@
 // reads, numbered on from the mark's own line.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/owned.h"
+#include "list/entry.h"
+#include "list/list_names.h"
 #include "list_model/list_model.h"
 
 namespace tavixlist {
@@ -90,6 +95,54 @@ TEST(ListModel, EachNameHasItsDecidingLine) {
     EXPECT_EQ(EntryOf(model, model.Line(3)), nullptr) << "an odd number of fields is no entry";
     EXPECT_FALSE(model.Line(3).is_entry);
     EXPECT_EQ(model.LineEnd(), "\r\n");
+}
+
+// The model reads a line's values, and lint its entry, without the library's
+// ParseEntry: both must take each line apart exactly as it does, empty keys
+// and values, a trailing separator and the first of a repeated key included.
+TEST(ListModel, ReadsEachLineAsTheLibraryParsesIt) {
+    const std::string lines[] = {
+        "", ";", "a", "a;", ";;", ";;;", "ExeName;", "ExeName;;MinVersion;", "k;v;k2",
+        "ExeName;x;MinVersion;;MaxVersion;FF", "MinVersion;1;ExeName;n;MinVersion;2;ExeName;m",
+        "a;b;c;d;e;f;g;h;ExeName;late", "ExeName;A.exe;Max Version;1;MaxVersion;2 ", "ExeName;cut\0;MinVersion;1"s, "ExeName;e;MinVersion;",
+    };
+    std::string raw;
+    for (const std::string &line : lines) raw += line + "\r\n";
+    tavixlist::Expected<ListModel> built = BuildListModel(raw);
+    ASSERT_TRUE(built) << built.failure().message;
+    const ListModel &model = *built;
+    ASSERT_EQ(model.lines.size(), std::size(lines));
+    LineEntry entry;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const ListLine &line = model.lines[i];
+        const std::string text(model.Text(line));
+        SCOPED_TRACE(text);
+        const tavix::OwnedEntry parsed(tavix::ParseEntry(text.c_str()));
+        EXPECT_EQ(line.is_entry, parsed != nullptr);
+        const BlacklistEntry *read = entry.Of(model, line);
+        ASSERT_EQ(read != nullptr, parsed != nullptr);
+        if (parsed == nullptr) continue;
+        ASSERT_EQ(read->count, parsed->count);
+        for (int32_t k = 0; k < parsed->count; ++k) {
+            EXPECT_STREQ(read->keys[k], parsed->keys[k]);
+            EXPECT_STREQ(read->values[k], parsed->values[k]);
+        }
+        const char *name = tavix::FindValue(parsed.get(), tavix::kExeNameKey);
+        const ListName *listed = model.NameOf(line);
+        ASSERT_EQ(listed != nullptr, name != nullptr);
+        if (listed == nullptr) continue;
+        EXPECT_EQ(listed->name, name);
+        if (listed->line != line.number) continue;  // a shadowed line: its name's bounds are another line's
+        const auto text_of = [&](const char *key) {
+            const char *value = tavix::FindValue(parsed.get(), key);
+            return value == nullptr ? std::optional<std::string>() : std::optional<std::string>(value);
+        };
+        const auto bound_of = [](const std::optional<ListBound> &bound) {
+            return bound ? std::optional<std::string>(bound->text) : std::optional<std::string>();
+        };
+        EXPECT_EQ(bound_of(listed->lowest()), text_of(tavix::kMinVersionKey));
+        EXPECT_EQ(bound_of(listed->highest()), text_of(tavix::kMaxVersionKey));
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 std::string BoundText(const ListBound &bound) {
     const uint64_t value = bound.value();
     std::string text = DottedVersion(value);
-    if (bound.text != PackedHex(value)) text += " (" + QuotedExcerpt(bound.text) + ")";
+    if (!IsPackedHex(bound.text, value)) text += " (" + QuotedExcerpt(bound.text) + ")";
     return text;
 }
 
@@ -28,7 +28,7 @@ std::string BoundsText(const ListName &name) {
     } else {
         return "no bounds";
     }
-    if (name.range().empty) text += ": no version is compatible";
+    if (ListName::RangeOf(lowest, highest).empty) text += ": no version is compatible";
     return text;
 }
 

@@ -21,14 +21,16 @@ std::string SpanText(const VersionSpan &span) {
     return DottedVersion(span.from) + " to " + DottedVersion(span.to);
 }
 
-void AddDiff(std::string_view name, const ListModel &old_list, const ListModel &new_list,
+// The name as `old_name` and `new_name` list it, each null where a list
+// does not have it.
+void AddDiff(std::string_view name, const ListName *old_name, const ListName *new_name,
              std::vector<NameDiff> &diffs) {
     // A line for a name that is never asked about changes no answer.
     if (!NeverFormedProblem(name).empty()) return;
     NameDiff diff;
     diff.name = name;
-    diff.old_name = old_list.Find(name);
-    diff.new_name = new_list.Find(name);
+    diff.old_name = old_name;
+    diff.new_name = new_name;
     const tavix::CompatibleRange old_range = RangeOf(diff.old_name);
     const tavix::CompatibleRange new_range = RangeOf(diff.new_name);
     diff.now_incompatible = VersionsLeaving(old_range, new_range);
@@ -86,9 +88,17 @@ std::vector<VersionSpan> VersionsLeaving(const tavix::CompatibleRange &a, const 
 
 std::vector<NameDiff> DiffLists(const ListModel &old_list, const ListModel &new_list) {
     std::vector<NameDiff> diffs;
-    for (const ListName &name : old_list.names) AddDiff(name.name, old_list, new_list, diffs);
-    for (const ListName &name : new_list.names) {
-        if (old_list.Find(name.name) == nullptr) AddDiff(name.name, old_list, new_list, diffs);
+    // Each list's names are its own, found without a look-up; the other
+    // list's index is asked for kAhead names before it is read.
+    constexpr size_t kAhead = 16;
+    const std::vector<ListName> &old_names = old_list.names, &new_names = new_list.names;
+    for (size_t i = 0; i < old_names.size(); ++i) {
+        if (i + kAhead < old_names.size()) new_list.Prefetch(old_names[i + kAhead].name);
+        AddDiff(old_names[i].name, &old_names[i], new_list.Find(old_names[i].name), diffs);
+    }
+    for (size_t i = 0; i < new_names.size(); ++i) {
+        if (i + kAhead < new_names.size()) old_list.Prefetch(new_names[i + kAhead].name);
+        if (old_list.Find(new_names[i].name) == nullptr) AddDiff(new_names[i].name, nullptr, &new_names[i], diffs);
     }
     return diffs;
 }

@@ -48,49 +48,52 @@ uint64_t ProbablyMeant(const BoundText &bound) {
     return best;
 }
 
-// How the library reads one bound, and what in its text it does not read.
-void CheckBound(std::string_view key, std::string_view text, LineReport &report) {
+// How the library reads one bound, and what in its text it does not read;
+// the value it reads.
+uint64_t CheckBound(std::string_view key, std::string_view text, LineReport &report) {
     const BoundText bound = ReadBoundText(text);
-    const std::string what = "the " + KeyNamed(key) + " bound " + QuotedExcerpt(text);
+    // Made only for a bound with a finding: most bounds have none.
+    const auto what = [&] { return "the " + KeyNamed(key) + " bound " + QuotedExcerpt(text); };
     if (bound.digits == 0) {
         report.Add(Severity::kError, Rule::kBoundUnreadable,
-                   what + " holds no hexadecimal number: it reads as 0, " +
+                   what() + " holds no hexadecimal number: it reads as 0, " +
                        (key == tavix::kMinVersionKey ? std::string("so it excludes nothing")
                                                      : std::string("so every version above 0.0.0.0 is incompatible")));
-        return;
+        return bound.value;
     }
     if (bound.significant_digits > 16) {
         report.Add(Severity::kError, Rule::kBoundTooLong,
-                   what + " has " + std::to_string(bound.significant_digits) +
+                   what() + " has " + std::to_string(bound.significant_digits) +
                        " significant digits, more than 16: it reads as " + Described(bound.value));
     }
     if (bound.negative) {
         report.Add(Severity::kError, Rule::kBoundSign,
-                   what + " has a minus sign: it reads as " + Described(bound.value));
+                   what() + " has a minus sign: it reads as " + Described(bound.value));
     }
     if (bound.significant_digits <= 16 && !bound.negative && bound.digits != 16 &&
         (bound.ignored.empty() || OnlyWhiteSpace(bound.ignored))) {
         const uint64_t meant = ProbablyMeant(bound);
         report.Add(Severity::kWarning, Rule::kBoundDigits,
-                   what + " has " + std::to_string(bound.digits) + (bound.digits == 1 ? " digit" : " digits") +
+                   what() + " has " + std::to_string(bound.digits) + (bound.digits == 1 ? " digit" : " digits") +
                        ", not 16: it reads as " + DottedVersion(bound.value) +
                        (meant == bound.value
                             ? "; write all 16 digits, " + PackedHex(meant) + ", to say so"
                             : "; " + PackedHex(meant) + " (" + DottedVersion(meant) + ") was probably meant"));
     }
-    if (bound.ignored.empty()) return;
+    if (bound.ignored.empty()) return bound.value;
     if (const std::optional<uint64_t> dotted = ParseDottedVersion(Trimmed(text))) {
         report.Add(Severity::kError, Rule::kBoundTrailing,
-                   what + " is written with dots: the library reads only " + QuotedExcerpt(bound.read) + ", as " +
+                   what() + " is written with dots: the library reads only " + QuotedExcerpt(bound.read) + ", as " +
                        Described(bound.value) + "; write " + PackedHex(*dotted));
     } else if (OnlyWhiteSpace(bound.ignored)) {
         report.Add(Severity::kWarning, Rule::kBoundTrailing,
-                   "white space after the digits of " + what + ": it is ignored");
+                   "white space after the digits of " + what() + ": it is ignored");
     } else {
         report.Add(Severity::kError, Rule::kBoundTrailing,
-                   "characters after the digits of " + what + ": the library ignores " + QuotedExcerpt(bound.ignored) +
+                   "characters after the digits of " + what() + ": the library ignores " + QuotedExcerpt(bound.ignored) +
                        " and reads " + Described(bound.value));
     }
+    return bound.value;
 }
 
 }  // namespace
@@ -109,9 +112,10 @@ LineBounds BoundsOf(const BlacklistEntry &entry) {
 void CheckBounds(const BlacklistEntry &entry, LineReport &report) {
     const char *lowest = tavix::FindValue(&entry, tavix::kMinVersionKey);
     const char *highest = tavix::FindValue(&entry, tavix::kMaxVersionKey);
-    if (lowest != nullptr) CheckBound(tavix::kMinVersionKey, lowest, report);
-    if (highest != nullptr) CheckBound(tavix::kMaxVersionKey, highest, report);
-    const LineBounds bounds = BoundsOf(entry);
+    // The values as CheckBound read them, the library's reading (BoundsOf).
+    LineBounds bounds;
+    if (lowest != nullptr) bounds.lowest = CheckBound(tavix::kMinVersionKey, lowest, report);
+    if (highest != nullptr) bounds.highest = CheckBound(tavix::kMaxVersionKey, highest, report);
     if (bounds.lowest && bounds.highest && *bounds.lowest > *bounds.highest) {
         report.Add(Severity::kError, Rule::kMinAboveMax,
                    "\"MinVersion\" " + Described(*bounds.lowest) + " is above \"MaxVersion\" " +

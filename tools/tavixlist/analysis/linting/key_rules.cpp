@@ -35,13 +35,27 @@ bool ValuesDiffer(std::string_view key, const char *first, const char *again) {
     return std::string_view(first) != std::string_view(again);
 }
 
+// Lines of more pairs than this look their keys up in a table; fewer
+// compare each key with those before it, which costs no allocation.
+constexpr int32_t kPairsScanned = 16;
+
 void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
     std::unordered_map<std::string_view, int32_t> first_pair;
     for (int32_t i = 0; i < entry.count; ++i) {
         const std::string_view key = entry.keys[i];
-        const auto [where, inserted] = first_pair.emplace(key, i);
-        if (inserted) continue;
-        const char *first = entry.values[where->second];
+        int32_t first_place = i;
+        if (entry.count <= kPairsScanned) {
+            for (int32_t j = 0; j < i; ++j) {
+                if (key == entry.keys[j]) {
+                    first_place = j;
+                    break;
+                }
+            }
+        } else {
+            first_place = first_pair.emplace(key, i).first->second;
+        }
+        if (first_place == i) continue;
+        const char *first = entry.values[first_place];
         const bool known = std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
         const bool matters = known && ValuesDiffer(key, first, entry.values[i]);
         report.AddMade(matters ? Severity::kError : Severity::kWarning, Rule::kRepeatedKey, [&] {

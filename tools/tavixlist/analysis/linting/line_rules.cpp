@@ -26,8 +26,7 @@ void LineRules::CheckLine(const ListLine &line, std::string_view text, LineRepor
     CheckNul(line.cut_by_nul, report);
     if (text.empty()) return;  // an empty line is skipped, as it should be
     // The entry is parsed for this line alone: the model keeps none.
-    const tavix::OwnedEntry owned = EntryOf(list_, line);
-    const BlacklistEntry *entry = owned.get();
+    const BlacklistEntry *entry = entry_.Of(list_, line);
     // The library still finds a line of bare CRs by its "ExeName", and the
     // model has it decide for that name, but no other rule applies to it.
     if (CheckCarriageReturns(text, entry, report)) return;

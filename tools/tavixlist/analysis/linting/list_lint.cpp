@@ -103,9 +103,13 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
             ""));
     }
 
-    LineRules rules(list, options.show_all);
+    // Judging a few lines of an edit, the rules hold only the names of those.
+    const bool every_line = options.lines == nullptr;
+    LineRules rules(list, options.show_all, every_line);
     bool any_text = false;
+    constexpr size_t kAhead = 16;  // lines between a name's hint and its look-up
     for (const ListLine &line : list.lines) {
+        if (every_line && line.number + kAhead <= list.lines.size()) rules.Prefetch(list.Line(line.number + kAhead));
         const std::string_view text = list.Text(line);
         any_text = any_text || !Trimmed(text).empty() || line.cut_by_nul;
         if (utf16) continue;

@@ -12,7 +12,15 @@
 namespace tavixlist {
 
 // Room for every name at once, so that the table never grows while a large list is judged.
-NameRules::NameRules(const ListModel &list) : list_(list) { folded_names_.Reserve(list.names.size()); }
+NameRules::NameRules(const ListModel &list, bool every_line) : list_(list) {
+    if (every_line) folded_names_.Reserve(list.names.size());
+}
+
+void NameRules::Prefetch(const ListLine &line) const {
+    // Only a deciding line's name is looked up.
+    const ListName *name = list_.NameOf(line);
+    if (name != nullptr && name->line == line.number) folded_names_.Prefetch(HashBytes(name->name, LowerAscii));
+}
 
 void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report) {
     for (NameFlaw &flaw : NameFlawsOf(name)) {

@@ -15,15 +15,21 @@
 namespace tavixlist {
 
 class ListModel;
+struct ListLine;
 
 class NameRules {
 public:
-    // The names of the lines of `list`, which must outlive the rules.
-    explicit NameRules(const ListModel &list);
+    // The names of the lines of `list`, which must outlive the rules; with
+    // `every_line`, room for all of them at once.
+    explicit NameRules(const ListModel &list, bool every_line = true);
 
     // Line `number`, whose entry is `entry`, names `name`. Lines must come
     // in order: a line is compared with the lines before it.
     void Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report);
+
+    // A hint, a few lines ahead of Check, for the slot of the table that the
+    // line's name will be looked up in; it changes nothing.
+    void Prefetch(const ListLine &line) const;
 
 private:
     const ListModel &list_;

@@ -1,5 +1,7 @@
 #include "names/name_flaws.h"
 
+#include <algorithm>
+
 #include "base/char_class.h"
 #include "text/ascii_text.h"
 #include "text/text_display.h"
@@ -8,11 +10,11 @@
 namespace tavixlist {
 namespace {
 
-// The bytes that Windows forbids in a file name: the control bytes and < > : " | ? *.
-constexpr char kForbiddenBytes[] =
-    "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
-    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F<>:\"|?*";
-constexpr std::string_view kForbiddenInNames(kForbiddenBytes, sizeof kForbiddenBytes - 1);
+// A byte that Windows forbids in a file name: the control bytes and < > : " | ? *.
+bool IsForbiddenInNames(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' ||
+           c == '?' || c == '*';
+}
 
 NameFlaw Flaw(NameFlawKind kind, Rule rule, std::string words, bool never_formed = false) {
     return NameFlaw{kind, rule, InfoOf(rule).severity, never_formed, std::move(words)};
@@ -27,23 +29,28 @@ std::vector<NameFlaw> NameFlawsOf(std::string_view name) {
                              "empty \"ExeName\" value: it matches only a path that ends in a backslash"));
         return flaws;
     }
-    const std::string quoted = QuotedExcerpt(name);
+    // Made once, and only for a name with a flaw.
+    std::string quoted_name;
+    const auto quoted = [&]() -> const std::string & {
+        if (quoted_name.empty()) quoted_name = QuotedExcerpt(name);
+        return quoted_name;
+    };
     if (tavix::IsSpace(name.front()) || tavix::IsSpace(name.back())) {
         flaws.push_back(Flaw(NameFlawKind::kSpaceAround, Rule::kExeNameSpaces,
-                             "white space around the \"ExeName\" value " + quoted +
+                             "white space around the \"ExeName\" value " + quoted() +
                                  ": it never matches the file name " + QuotedExcerpt(Trimmed(name))));
     }
     // The platform's wide file names always convert to well-formed UTF-8.
     if (!IsUtf8(name)) {
         flaws.push_back(Flaw(NameFlawKind::kNotUtf8, Rule::kExeNameEncoding,
-                             "the \"ExeName\" value " + quoted +
+                             "the \"ExeName\" value " + quoted() +
                                  " is not UTF-8: the check compares it with the name in UTF-8, so it never matches "
                                  "(was the list saved in another encoding?)",
                              true));
     }
     if (const size_t backslash = name.rfind('\\'); backslash != std::string_view::npos) {
         flaws.push_back(Flaw(NameFlawKind::kBackslash, Rule::kExeNameBackslash,
-                             "backslash in the \"ExeName\" value " + quoted +
+                             "backslash in the \"ExeName\" value " + quoted() +
                                  ": a file name is what follows the last backslash of a path, so it never matches; "
                                  "write " +
                                  QuotedExcerpt(name.substr(backslash + 1)),
@@ -51,14 +58,14 @@ std::vector<NameFlaw> NameFlawsOf(std::string_view name) {
     }
     if (const size_t slash = name.rfind('/'); slash != std::string_view::npos) {
         flaws.push_back(Flaw(NameFlawKind::kSlash, Rule::kExeNameSlash,
-                             "forward slash in the \"ExeName\" value " + quoted +
+                             "forward slash in the \"ExeName\" value " + quoted() +
                                  ": the library takes the file name after the last backslash only, so this matches "
                                  "only a path given with forward slashes and no backslash; write " +
                                  QuotedExcerpt(name.substr(slash + 1))));
     }
     if (name.find(';') != std::string_view::npos) {
         flaws.push_back({NameFlawKind::kSeparator, std::nullopt, Severity::kError, false,
-                         "the \"ExeName\" value " + quoted +
+                         "the \"ExeName\" value " + quoted() +
                              " holds the list's separator \";\": in a line it would end the value there, so no line "
                              "can hold this name"});
     }
@@ -67,9 +74,11 @@ std::vector<NameFlaw> NameFlawsOf(std::string_view name) {
     // path it is given, not a file, so such a name still matches a path that
     // a host passes in that very form.
     const std::string_view inner = Trimmed(name);
-    if (const size_t forbidden = inner.find_first_of(kForbiddenInNames); forbidden < inner.size()) {
+    if (const auto forbidden = static_cast<size_t>(std::find_if(inner.begin(), inner.end(), IsForbiddenInNames) -
+                                                   inner.begin());
+        forbidden < inner.size()) {
         flaws.push_back(Flaw(NameFlawKind::kForbiddenCharacter, Rule::kExeNameCharacter,
-                             "the \"ExeName\" value " + quoted + " holds " + QuotedExcerpt(inner.substr(forbidden, 1)) +
+                             "the \"ExeName\" value " + quoted() + " holds " + QuotedExcerpt(inner.substr(forbidden, 1)) +
                                  ", which Windows forbids in file names (< > : \" | ? * and control bytes): no file "
                                  "has this name, so it matches only a path that a host passes in this form"));
     }
@@ -79,7 +88,7 @@ std::vector<NameFlaw> NameFlawsOf(std::string_view name) {
         const size_t kept = name.find_last_not_of(". ");
         const std::string_view file = kept == std::string_view::npos ? std::string_view() : name.substr(0, kept + 1);
         flaws.push_back(Flaw(NameFlawKind::kTrailingDot, Rule::kExeNameDot,
-                             "the \"ExeName\" value " + quoted +
+                             "the \"ExeName\" value " + quoted() +
                                  " ends in a dot, which Windows drops from file names: no file has this name, so it "
                                  "matches only a path that a host passes with the dot" +
                                  (file.empty() ? std::string() : ", not the file's own name " + QuotedExcerpt(file))));

@@ -1,6 +1,8 @@
 #include "versions/version_format.h"
 
-#include <cstdio>
+#include <array>
+#include <charconv>
+#include <iterator>
 
 #include "base/char_class.h"
 #include "versions/meant_version.h"
@@ -71,18 +73,37 @@ Expected<uint64_t> ParseVersionArgument(std::string_view text) {
 }
 
 std::string DottedVersion(uint64_t version) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", static_cast<unsigned>(version >> 48 & 0xFFFF),
-                  static_cast<unsigned>(version >> 32 & 0xFFFF), static_cast<unsigned>(version >> 16 & 0xFFFF),
-                  static_cast<unsigned>(version & 0xFFFF));
-    return text;
+    // Four parts of at most 5 digits and 3 dots; to_chars, not a formatted
+    // print, as a report of a large list writes millions of them.
+    char text[4 * 5 + 3];
+    char *at = text;
+    for (int part = kParts - 1; part >= 0; --part) {
+        at = std::to_chars(at, std::end(text), version >> (part * kBitsPerPart) & 0xFFFF).ptr;
+        if (part > 0) *at++ = '.';
+    }
+    return std::string(text, at);
 }
 
-std::string PackedHex(uint64_t version) {
+namespace {
+
+// The 16 digits of PackedHex, without a string of their own.
+std::array<char, kMaxHexDigits> PackedDigits(uint64_t version) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(kMaxHexDigits, '0');
-    for (size_t i = kMaxHexDigits; i-- > 0; version >>= 4) text[i] = kDigits[version & 0xF];
-    return text;
+    std::array<char, kMaxHexDigits> digits{};
+    for (size_t i = kMaxHexDigits; i-- > 0; version >>= 4) digits[i] = kDigits[version & 0xF];
+    return digits;
+}
+
+}  // namespace
+
+std::string PackedHex(uint64_t version) {
+    const std::array<char, kMaxHexDigits> digits = PackedDigits(version);
+    return std::string(digits.data(), digits.size());
+}
+
+bool IsPackedHex(std::string_view text, uint64_t version) {
+    const std::array<char, kMaxHexDigits> digits = PackedDigits(version);
+    return text == std::string_view(digits.data(), digits.size());
 }
 
 }  // namespace tavixlist

@@ -26,4 +26,7 @@ std::string DottedVersion(uint64_t version);
 // "0001000200030004": 16 upper-case hexadecimal digits, ready for the list.
 std::string PackedHex(uint64_t version);
 
+// Whether `text` is PackedHex(version), without making that string.
+bool IsPackedHex(std::string_view text, uint64_t version);
+
 }  // namespace tavixlist

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "list_model/large_block.h"
+
 namespace tavixlist {
 
 class IdTable {
@@ -21,7 +23,12 @@ public:
         if (count_ != 0) return;
         size_t slots = 16;
         while (slots < 2 * count) slots *= 2;
-        if (slots > slots_.size()) slots_.assign(slots, Slot{});
+        if (slots > slots_.size()) {
+            std::vector<Slot>().swap(slots_);
+            slots_.reserve(slots);
+            AdviseLargeBlock(slots_.data(), slots * sizeof(Slot));
+            slots_.assign(slots, Slot{});
+        }
     }
 
     // The id held under `hash` that `same` accepts, if any.
@@ -35,6 +42,18 @@ public:
             // lies elsewhere, for every other key in the run.
             if (slot.hash == hash && same(slot.id)) return slot.id;
         }
+    }
+
+    // Asks the processor for the slot where a look-up of `hash` starts: a
+    // table of a large list's names is far larger than its caches, and a
+    // look-up that waits for memory costs more than all the rest of a line.
+    // A hint only; it changes nothing.
+    void Prefetch(uint32_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
+#else
+        (void)hash;
+#endif
     }
 
     // The id held under `hash` that `same` accepts; when there is none, `id`

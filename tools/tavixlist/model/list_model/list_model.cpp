@@ -1,6 +1,7 @@
 #include "list_model/list_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -9,6 +10,7 @@
 #include "list/entry.h"
 #include "list/list_names.h"
 #include "list/list_reader.h"
+#include "list_model/large_block.h"
 #include "list_model/memory_list.h"
 
 namespace tavixlist {
@@ -39,21 +41,26 @@ void ForEachPair(const BlacklistEntry &entry, Each &&each) {
     }
 }
 
-// The value of the entry's first pair with `key`, as a view of the line's
-// `text`; nothing when it has none.
-std::optional<std::string_view> ValueIn(const BlacklistEntry &entry, const char *key, std::string_view text) {
-    const char *value = tavix::FindValue(&entry, key);
-    if (value == nullptr) return std::nullopt;
-    std::optional<std::string_view> found;
-    ForEachPair(entry, [&](int i, size_t, size_t value_begin, size_t value_end) {
-        if (entry.values[i] == value) found = text.substr(value_begin, value_end - value_begin);
-    });
-    return found;
-}
+// The values of an entry's first "ExeName", "MinVersion" and "MaxVersion",
+// as views of its line; a view without data for a key it does not have.
+struct KeptValues {
+    std::string_view name;
+    std::string_view lowest;
+    std::string_view highest;
+};
 
-// A bound's text for a ListName: a view without data when there is none.
-std::string_view BoundIn(const BlacklistEntry &entry, const char *key, std::string_view text) {
-    return ValueIn(entry, key, text).value_or(std::string_view());
+KeptValues KeptValuesOf(std::string_view entry) {
+    KeptValues values;
+    tavix::ForEachEntryPair(entry, [&](std::string_view key, std::string_view value) {
+        // A value in the bytes always has data, an empty one too.
+        std::string_view *slot = key == tavix::kExeNameKey      ? &values.name
+                                 : key == tavix::kMinVersionKey ? &values.lowest
+                                 : key == tavix::kMaxVersionKey ? &values.highest
+                                                                : nullptr;
+        if (slot != nullptr && slot->data() == nullptr) *slot = value;
+        return true;
+    });
+    return values;
 }
 
 // Each line of `raw` as the library's reader gives it in the library's text
@@ -187,11 +194,42 @@ Expected<ListModel> BuildListModel(std::string raw) {
     // once, so that the lines are never copied into a vector grown on the way.
     const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
     model.lines.reserve(lines);
-    // At most a name a line.
-    model.index_.Reserve(lines);
+    AdviseLargeBlock(model.lines.data(), lines * sizeof(ListLine));
+    // At most a name a line, and a line with a name holds "ExeName;" and a
+    // line feed but the last: room for as many, which costs no memory until
+    // it is filled, and spares copies of the names as they grow.
+    const size_t shortest_named = std::string_view(tavix::kExeNameKey).size() + 2;
+    const size_t most_names = std::min(lines, bytes.size() / shortest_named + 1);
+    model.names.reserve(most_names);
+    AdviseLargeBlock(model.names.data(), most_names * sizeof(ListName));
+    model.index_.Reserve(most_names);
     // The shadowed lines, with the place of the name they belong to, until
     // every line is read.
     std::vector<std::pair<uint32_t, uint32_t>> shadowed;
+    // A line's name is looked up in the index a few named lines after its
+    // slot was asked for (IdTable::Prefetch), in the order of the lines, so
+    // that the first line of a name still decides it.
+    struct Pending {
+        size_t line = 0;  // its place in model.lines
+        KeptValues values;
+        uint32_t hash = 0;
+    };
+    constexpr size_t kAhead = 16;
+    std::array<Pending, kAhead> pending;
+    size_t pending_first = 0, pending_count = 0;
+    const auto look_up = [&](const Pending &named) {
+        ListLine &line = model.lines[named.line];
+        const std::string_view name = named.values.name;
+        const auto place = static_cast<uint32_t>(model.names.size());
+        const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
+            named.hash, place, [&](uint32_t other) { return model.names[other].name == name; });
+        line.name = deciding.value_or(place);
+        if (deciding) {
+            shadowed.emplace_back(*deciding, line.number);
+            return;
+        }
+        model.names.emplace_back(name, named.values.lowest, named.values.highest, line.number);
+    };
     size_t position = 0;
     bool ended_at_mark = false;
     Expected<void> whole = ReadEachLine(bytes, ended_at_mark, [&](const tavix::LineFacts &facts,
@@ -203,29 +241,29 @@ Expected<ListModel> BuildListModel(std::string raw) {
         line.end = static_cast<uint32_t>(position + facts.raw_length);
         line.has_line_end = facts.has_line_end;
         line.cut_by_nul = facts.cut_by_nul;
-        const tavix::OwnedEntry entry = EntryOfText(text.data, std::string_view(text.data, text.size));
-        line.is_entry = entry != nullptr;
         // The text as it stands in the model's bytes, for views that outlive the reader's buffer.
         const std::string_view kept = bytes.substr(position, text.size);
         position = line.end;
-        const std::optional<std::string_view> name =
-            entry ? ValueIn(*entry, tavix::kExeNameKey, kept) : std::nullopt;
-        if (!name) {
-            model.lines.push_back(line);
-            return;
-        }
-        const auto place = static_cast<uint32_t>(model.names.size());
-        const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
-            HashBytes(*name), place, [&](uint32_t other) { return model.names[other].name == *name; });
-        line.name = deciding.value_or(place);
+        // The grammar's verdict and the three values the check reads, as
+        // views of the line: no entry is made for it.
+        line.is_entry = tavix::EntryPairCount(kept) != 0;
+        KeptValues values;
+        if (line.is_entry) values = KeptValuesOf(kept);
         model.lines.push_back(line);
-        if (deciding) {
-            shadowed.emplace_back(*deciding, line.number);
-            return;
+        if (values.name.data() == nullptr) return;
+        if (pending_count == kAhead) {
+            look_up(pending[pending_first]);
+            pending_first = (pending_first + 1) % kAhead;
+            --pending_count;
         }
-        model.names.push_back({*name, BoundIn(*entry, tavix::kMinVersionKey, kept),
-                               BoundIn(*entry, tavix::kMaxVersionKey, kept), {}, line.number});
+        Pending &named = pending[(pending_first + pending_count) % kAhead];
+        named = {model.lines.size() - 1, values, HashBytes(values.name)};
+        model.index_.Prefetch(named.hash);
+        ++pending_count;
     });
+    for (; pending_count > 0; --pending_count, pending_first = (pending_first + 1) % kAhead) {
+        look_up(pending[pending_first]);
+    }
     if (!whole) return std::move(whole).failure();
     // Each name's shadowed lines, in order, in one block.
     std::stable_sort(shadowed.begin(), shadowed.end(),
@@ -256,6 +294,28 @@ tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line) {
     // The grammar reads a NUL-terminated text; the text ends before any NUL.
     const std::string text(list.Text(line));
     return EntryOfText(text.c_str(), text);
+}
+
+const BlacklistEntry *LineEntry::Of(const ListModel &list, const ListLine &line) {
+    if (!line.is_entry) return nullptr;
+    const std::string_view text = list.Text(line);
+    text_.assign(text);
+    keys_.clear();
+    values_.clear();
+    tavix::ForEachEntryPair(text, [&](std::string_view key, std::string_view value) {
+        const size_t key_begin = static_cast<size_t>(key.data() - text.data());
+        const size_t value_begin = static_cast<size_t>(value.data() - text.data());
+        // Each ends at a separator, the last at the text's own NUL.
+        text_[key_begin + key.size()] = '\0';
+        if (value_begin + value.size() < text_.size()) text_[value_begin + value.size()] = '\0';
+        keys_.push_back(text_.data() + key_begin);
+        values_.push_back(text_.data() + value_begin);
+        return true;
+    });
+    entry_.count = static_cast<int32_t>(keys_.size());
+    entry_.keys = keys_.data();
+    entry_.values = values_.data();
+    return &entry_;
 }
 
 std::vector<PairPlace> PairsOf(const ListModel &list, const ListLine &line) {

@@ -57,7 +57,12 @@ struct UnreadLine {
 // model's bytes, and the number the check compares with.
 struct ListBound {
     std::string_view text;
-    uint64_t value() const { return tavix::ScanVersionText(text).value; }
+    uint64_t value() const { return value_; }
+
+    explicit ListBound(std::string_view bound) : text(bound), value_(tavix::ScanVersionText(bound).value) {}
+
+private:
+    uint64_t value_;  // read once: a report asks for it several times
 };
 
 // One key/value pair of a line: where its key starts and its value ends,
@@ -73,27 +78,51 @@ struct PairPlace {
 // made it, and live as long as that model holds them.
 struct ListName {
     std::string_view name;
-    // The texts of its "MinVersion" and "MaxVersion"; a view without data
-    // for a bound the line does not have (a value in the bytes always has data).
-    std::string_view lowest_text;
-    std::string_view highest_text;
     std::span<const uint32_t> shadowed;  // later lines with the same "ExeName", in order
     uint32_t line = 0;                   // the deciding line's number
 
-    std::optional<ListBound> lowest() const { return BoundOf(lowest_text); }
-    std::optional<ListBound> highest() const { return BoundOf(highest_text); }
+    // `lowest` and `highest`: the texts of its "MinVersion" and "MaxVersion"
+    // in the same line, each a view without data for a bound the line does
+    // not have (a value in the bytes always has data).
+    ListName(std::string_view name_text, std::string_view lowest, std::string_view highest, uint32_t line_number)
+        : name(name_text), line(line_number), lowest_(PlaceOf(lowest)), highest_(PlaceOf(highest)) {}
+
+    std::string_view lowest_text() const { return TextOf(lowest_); }
+    std::string_view highest_text() const { return TextOf(highest_); }
+    std::optional<ListBound> lowest() const { return BoundOf(lowest_text()); }
+    std::optional<ListBound> highest() const { return BoundOf(highest_text()); }
     // The versions the check answers compatible for.
-    tavix::CompatibleRange range() const {
-        const std::optional<ListBound> min = lowest(), max = highest();
+    tavix::CompatibleRange range() const { return RangeOf(lowest(), highest()); }
+    // The same, of the bounds lowest() and highest() gave.
+    static tavix::CompatibleRange RangeOf(const std::optional<ListBound> &min, const std::optional<ListBound> &max) {
         return tavix::CompatibleRangeOf(min ? std::optional(min->value()) : std::nullopt,
                                         max ? std::optional(max->value()) : std::nullopt);
     }
 
 private:
+    // A bound's text, kept as where it stands from the name in their line:
+    // 8 bytes rather than a view's 16, for each of millions of names.
+    struct Place {
+        int32_t from_name = 0;
+        uint32_t size = kNone;
+    };
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    Place PlaceOf(std::string_view text) const {
+        if (text.data() == nullptr) return Place{};
+        return Place{static_cast<int32_t>(text.data() - name.data()), static_cast<uint32_t>(text.size())};
+    }
+    std::string_view TextOf(Place place) const {
+        if (place.size == kNone) return std::string_view();
+        return std::string_view(name.data() + place.from_name, place.size);
+    }
     static std::optional<ListBound> BoundOf(std::string_view text) {
         if (text.data() == nullptr) return std::nullopt;
-        return ListBound{text};
+        return ListBound(text);
     }
+
+    Place lowest_;
+    Place highest_;
 };
 
 // The model owns the file's bytes in a block of their own, which stays where
@@ -119,6 +148,9 @@ public:
 
     // Null when no line has `name` as its "ExeName".
     const ListName *Find(std::string_view name) const;
+    // A hint, some look-ups ahead, that Find(name) is coming: the index of
+    // a large list is far larger than the caches. It changes nothing.
+    void Prefetch(std::string_view name) const { index_.Prefetch(HashBytes(name)); }
     // The name of the line's "ExeName"; null for a line without one.
     const ListName *NameOf(const ListLine &line) const {
         return line.name == ListLine::kNoName ? nullptr : &names[line.name];
@@ -169,6 +201,22 @@ Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes);
 // The entry of one of the model's lines by the core's grammar, parsed anew;
 // null for a line that is no entry. Throws std::bad_alloc when memory runs out.
 tavix::OwnedEntry EntryOf(const ListModel &list, const ListLine &line);
+
+// The entry of one line at a time, its keys and values in a buffer of its
+// own that the next line reuses: what lint reads line after line without an
+// allocation for each.
+class LineEntry {
+public:
+    // The entry of `line` by the core's grammar, valid until the next call;
+    // null for a line that is no entry. Throws std::bad_alloc when memory runs out.
+    const BlacklistEntry *Of(const ListModel &list, const ListLine &line);
+
+private:
+    std::string text_;  // the line's text, a NUL after each key and value
+    std::vector<char *> keys_;
+    std::vector<char *> values_;
+    BlacklistEntry entry_{};
+};
 
 // The pairs of a line's entry, in the order of the line, with where each
 // stands in its text; empty for a line that is no entry.

@@ -1,7 +1,6 @@
 #include "json/json_writer.h"
 
 #include <cassert>
-#include <cstdio>
 
 #include "text/utf8_scan.h"
 
@@ -9,9 +8,10 @@ namespace tavixlist {
 namespace {
 
 void AppendUnit(std::string &out, unsigned unit) {
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\u%04x", unit);
-    out += escape;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'u', kDigits[unit >> 12 & 0xF], kDigits[unit >> 8 & 0xF], kDigits[unit >> 4 & 0xF],
+                           kDigits[unit & 0xF]};
+    out.append(escape, sizeof escape);
 }
 
 void AppendCharacter(std::string &out, char32_t code) {
@@ -36,16 +36,33 @@ void AppendCharacter(std::string &out, char32_t code) {
     }
 }
 
-}  // namespace
+// A byte that a JSON string holds as itself: printable ASCII but the two escaped.
+bool StaysAsItIs(char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
 
-std::string JsonString(std::string_view bytes) {
-    std::string out = "\"";
+// `bytes` as a JSON string, appended to `out`.
+void AppendJsonString(std::string &out, std::string_view bytes) {
+    out += '"';
     while (!bytes.empty()) {
+        // A run of bytes that stay as they are goes in whole.
+        size_t plain = 0;
+        while (plain < bytes.size() && StaysAsItIs(bytes[plain])) ++plain;
+        if (plain > 0) {
+            out.append(bytes.data(), plain);
+            bytes.remove_prefix(plain);
+            continue;
+        }
         const Utf8Char c = NextUtf8Char(bytes);
         AppendCharacter(out, c.valid ? c.code : U'\uFFFD');
         bytes.remove_prefix(c.length);
     }
     out += '"';
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view bytes) {
+    std::string out;
+    AppendJsonString(out, bytes);
     return out;
 }
 
@@ -85,14 +102,14 @@ void JsonWriter::Open(char bracket) {
 
 void JsonWriter::Key(std::string_view name) {
     BeforeValue();
-    out_ += JsonString(name);
+    AppendJsonString(out_, name);
     out_ += ": ";
     after_key_ = true;
 }
 
 void JsonWriter::String(std::string_view bytes) {
     BeforeValue();
-    out_ += JsonString(bytes);
+    AppendJsonString(out_, bytes);
 }
 
 void JsonWriter::Number(uint64_t value) {

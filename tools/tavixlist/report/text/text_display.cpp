@@ -1,17 +1,18 @@
 #include "text/text_display.h"
 
-#include <cstdio>
-
 #include "text/utf8_scan.h"
 
 namespace tavixlist {
 namespace {
 
 void AppendHexEscape(std::string &out, unsigned char byte) {
-    char escape[5];
-    std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-    out += escape;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char escape[] = {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+    out.append(escape, sizeof escape);
 }
+
+// A byte that shows as itself: printable ASCII but the two escaped.
+bool ShowsAsItself(char c) { return c >= 0x20 && c <= 0x7E && c != '\\' && c != '"'; }
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
@@ -28,6 +29,14 @@ std::string DisplayBytes(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
+        // A run of bytes that show as themselves goes in whole.
+        size_t plain = 0;
+        while (plain < bytes.size() && ShowsAsItself(bytes[plain])) ++plain;
+        if (plain > 0) {
+            out.append(bytes.data(), plain);
+            bytes.remove_prefix(plain);
+            continue;
+        }
         const Utf8Char c = NextUtf8Char(bytes);
         const auto first = static_cast<unsigned char>(bytes[0]);
         if (!c.valid) {
