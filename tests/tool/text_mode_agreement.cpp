@@ -16,6 +16,7 @@
 
 #include "base/owned.h"
 #include "base/windows/owned_handle.h"
+#include "files/list_loading.h"
 #include "list/windows/list_file.h"
 #include "list/list_reader.h"
 #include "list_model/list_model.h"

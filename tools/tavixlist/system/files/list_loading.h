@@ -3,6 +3,8 @@
 // refused alike everywhere: "cannot open FILE: why", "cannot read FILE: why".
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "failure/expected.h"
@@ -31,6 +33,17 @@ Expected<ListModel> LoadList(const NativePath &path, const std::string &shown, c
 inline Expected<ListModel> LoadList(const Argument &file, const ListLoading &how = {}) {
     return LoadList(file.native, file.text, how);
 }
+
+// The size of `file`, opened in binary mode, which is left at its start.
+Expected<uint64_t> ListFileSize(std::FILE *file);
+
+// Reads `file`, opened in binary mode, from its start to its end and builds
+// its model. A failure on a read error too, and for a file of kListSizeLimit
+// bytes or more, which is not read at all.
+Expected<ListModel> ReadListModel(std::FILE *file);
+
+// Reads `file` from where it stands to its end, appending to `bytes`.
+Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes);
 
 // Whether `file` names nothing yet: no file, no folder, no link.
 bool NamesNothing(const Argument &file);
