@@ -92,13 +92,7 @@ Lines LinesThroughTranslatingSource(const std::wstring &path) {
 
 // The tool's one reading of the list, which lint, check and the keeper judge.
 Lines LinesThroughModel(const std::wstring &path) {
-    std::FILE *opened = nullptr;
-    if (_wfopen_s(&opened, path.c_str(), L"rb") != 0 || opened == nullptr) {
-        ADD_FAILURE() << "cannot open the file in binary mode";
-        return {};
-    }
-    const tavix::OwnedFile file(opened);
-    const tavixlist::Expected<tavixlist::ListModel> model = tavixlist::ReadListModel(file.get());
+    const tavixlist::Expected<tavixlist::ListModel> model = tavixlist::LoadList(path, "the list");
     if (!model) {
         ADD_FAILURE() << "the model cannot be read: " << model.failure().message;
         return {};
