@@ -81,7 +81,7 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     const bool backup_placed = replaced->backup_missed.empty();
     if (!backup_placed) WriteErr("tavixlist install: the new list is live, but " + replaced->backup_missed + "\n");
     const bool existed = previous.existed;
-    const Expected<ListModel> old_list = existed ? BuildListModel(std::move(previous.bytes)) : ListModel{};
+    const Expected<ListModel> old_list = existed ? ListModelOfBytes(std::move(previous.bytes)) : ListModel{};
     const bool compared = old_list.has_value();
     std::string report = "installed " + file.text + " as " + target_text + "\n";
     if (options.keep_backup && existed && backup_placed) {
