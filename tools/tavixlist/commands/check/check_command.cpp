@@ -1,12 +1,13 @@
 // tavixlist check PATH [--version V] [--list FILE] [--dll LIBRARY]: the
 // library's answer, and its explanation from the same code; the two must
 // agree.
+#include "check_command.h"
+
 #include <windows.h>
 
 #include "answers/answering_library.h"
 #include "answers/check_explanation.h"
 #include "check_report.h"
-#include "command/commands.h"
 #include "files/list_loading.h"
 #include "list_model/list_model.h"
 #include "native/utf16_text.h"

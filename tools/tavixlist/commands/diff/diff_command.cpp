@@ -1,5 +1,6 @@
 // tavixlist diff OLD NEW [--json]
-#include "command/commands.h"
+#include "diff_command.h"
+
 #include "comparison/list_diff.h"
 #include "files/list_loading.h"
 #include "output/output.h"

@@ -1,10 +1,11 @@
 // tavixlist install FILE [--to FOLDER] [--force] [--backup] [--timeout SECONDS]:
 // the live list replaced in one step, after lint has passed the new one.
+#include "install_command.h"
+
 #include <cstdio>
 #include <optional>
 
 #include "base/owned.h"
-#include "command/commands.h"
 #include "durations/timeout_text.h"
 #include "comparison/list_diff.h"
 #include "files/file_replace.h"
