@@ -9,7 +9,6 @@
 #include "durations/timeout_text.h"
 #include "comparison/list_diff.h"
 #include "files/file_replace.h"
-#include "files/file_replace_steps.h"
 #include "files/list_loading.h"
 #include "files/list_lock.h"
 #include "linting/lint_report.h"
@@ -67,7 +66,7 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     // The live list as it was, for the report of what changed, read just
     // before it is replaced; none is an empty list.
     const NativePath target = ListPathIn(folder);
-    const std::string target_text = replace_steps::PathText(target);
+    const std::string target_text = PathText(target);
     // Another keeper's install, set or remove of the live list is waited
     // for, within the same timeout.
     const Expected<ListLock> lock = ListLock::Take(target, options.timeout_ms);
@@ -86,7 +85,7 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     const bool compared = old_list.has_value();
     std::string report = "installed " + file.text + " as " + target_text + "\n";
     if (options.keep_backup && existed && backup_placed) {
-        report += "kept the previous list as " + replace_steps::PathText(BackupPathOf(target)) + "\n";
+        report += "kept the previous list as " + PathText(BackupPathOf(target)) + "\n";
     }
     if (!compared) {
         // Installing a mended list over one the library cannot read is what install is for.

@@ -207,6 +207,4 @@ unsigned long long MillisecondsNow() {
            static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
 }
 
-std::string PathText(const std::string &path) { return path; }
-
 }  // namespace tavixlist::replace_steps

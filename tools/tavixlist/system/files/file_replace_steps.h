@@ -1,5 +1,5 @@
 // The steps of an atomic replacement that differ between Windows and POSIX;
-// file_replace.cpp joins them, and install reads the live list with them.
+// file_replace.cpp joins them, and the list's lock waits with them.
 #pragma once
 
 #include <optional>
@@ -85,8 +85,5 @@ void NoteOtherHardLinks(const NativePath &target, unsigned long long others);
 void RemoveFile(const NativePath &path);
 void SleepFor(unsigned milliseconds);
 unsigned long long MillisecondsNow();
-
-// The path in UTF-8, for messages.
-std::string PathText(const NativePath &path);
 
 }  // namespace tavixlist::replace_steps

@@ -202,6 +202,4 @@ void SleepFor(unsigned milliseconds) { Sleep(milliseconds); }
 
 unsigned long long MillisecondsNow() { return GetTickCount64(); }
 
-std::string PathText(const std::wstring &path) { return Utf8FromUtf16(path); }
-
 }  // namespace tavixlist::replace_steps
