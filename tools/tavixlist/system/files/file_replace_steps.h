@@ -8,6 +8,7 @@
 
 #include "failure/expected.h"
 #include "files/file_identity.h"
+#include "files/file_replace.h"
 #include "native/argument.h"
 
 #ifdef _WIN32
@@ -73,10 +74,15 @@ Step PlaceAsNew(const NativePath &from, const NativePath &to, bool &taken);
 // read-only file).
 Expected<void> CanBeReplaced(const NativePath &path);
 
+// A reading of a whole file: what it held, or that another holds it now.
+struct FileReading {
+    std::optional<Held> held;  // nothing read, and worth reading again
+    PreviousBytes file;        // without `held`: its bytes and identity, or that there is none
+};
+
 // The whole of `path`, also while others read it; held while one holds it
-// who shares no reading. `exists` is false, and the step done, when there is
-// no such file. `identity` is that of the file read.
-Step ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists, FileIdentity &identity);
+// who shares no reading. No such file is a reading with `existed` false.
+Expected<FileReading> ReadWholeFile(const NativePath &path);
 
 // The note on standard error that `target` has `others` other hard links,
 // which a replacement leaves with the old bytes.
