@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/char_class.h"
+#include "check/compatible_range.h"
 #include "check/version_text.h"
 #include "linting/bound_text.h"
 #include "linting/rule_words.h"
@@ -111,11 +112,18 @@ void CheckBounds(const BlacklistEntry &entry, LineReport &report) {
     const char *highest = tavix::FindValue(&entry, tavix::kMaxVersionKey);
     if (lowest != nullptr) CheckBound(tavix::kMinVersionKey, lowest, report);
     if (highest != nullptr) CheckBound(tavix::kMaxVersionKey, highest, report);
+    // Judged by the range that the check judges by, so that lint says what
+    // show says: "MinVersion" all ones is above every version asked about.
     const LineBounds bounds = BoundsOf(entry);
-    if (bounds.lowest && bounds.highest && *bounds.lowest > *bounds.highest) {
+    if (!tavix::CompatibleRangeOf(bounds.lowest, bounds.highest).empty) return;
+    if (bounds.highest && *bounds.lowest > *bounds.highest) {
         report.Add(Severity::kError, Rule::kMinAboveMax,
                    "\"MinVersion\" " + Described(*bounds.lowest) + " is above \"MaxVersion\" " +
                        Described(*bounds.highest) + ": every version is incompatible");
+    } else {
+        report.Add(Severity::kError, Rule::kMinAboveMax,
+                   "\"MinVersion\" " + Described(*bounds.lowest) +
+                       " is above every version that can be asked about: every version is incompatible");
     }
 }
 
