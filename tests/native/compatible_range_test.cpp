@@ -44,7 +44,7 @@ private:
 
 // Bounds as the list may write them: each edge, one off each edge, 0, all
 // ones and all ones but one, and texts that read otherwise than they look
-// (no digits, a sign, more than 64 bits, white space, characters behind).
+// (no digits, a sign, more than 64 bits, white space, characters after).
 const char *const kBounds[] = {
     nullptr, "0", "1", "0001000200000000", "00010001FFFFFFFF", "0001000200000001", "FFFFFFFFFFFFFFFE",
     "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFD", "x", "", "0x", "-1", "-0001000000000000", "10000000000000000",

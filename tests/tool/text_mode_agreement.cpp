@@ -202,9 +202,9 @@ TEST(TextModeAgreement, PairsAcrossBlockEdges) {
     ExpectAgreement(contents);
 }
 
-// A 0x1A behind lines that nearly fill the reader's buffer: a runtime that
+// A 0x1A after lines that nearly fill the reader's buffer: a runtime that
 // reads a few bytes through its own small buffer could read on past it.
-TEST(TextModeAgreement, EndBehindLongLines) {
+TEST(TextModeAgreement, EndAfterLongLines) {
     std::vector<std::string> contents;
     for (const size_t length : {size_t{65400}, size_t{65528}, size_t{65531}, size_t{65600}, size_t{131000}}) {
         contents.push_back("A;1\n" "Y;" + std::string(length, 'y') + "\n\x1a" + std::string(5000, 'z') +
