@@ -5,14 +5,14 @@
 
 #include <windows.h>
 
-#include "answers/answering_library.h"
-#include "answers/check_explanation.h"
+#include "answers/answering_library_windows.h"
+#include "answers/check_explanation_windows.h"
 #include "check_report.h"
 #include "files/list_loading.h"
 #include "list_model/list_model.h"
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 #include "near_misses/near_misses.h"
-#include "output/interrupt.h"
+#include "output/interrupt_windows.h"
 #include "output/output.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "answers/answering_library.h"
-#include "answers/check_explanation.h"
-#include "native/long_path.h"
-#include "native/utf16_text.h"
-#include "output/interrupt.h"
+#include "answers/answering_library_windows.h"
+#include "answers/check_explanation_windows.h"
+#include "native/long_path_windows.h"
+#include "native/utf16_text_windows.h"
+#include "output/interrupt_windows.h"
 #include "output/output.h"
 #include "program_walk.h"
 #include "scan_progress.h"

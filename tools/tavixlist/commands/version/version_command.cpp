@@ -6,7 +6,7 @@
 #include "check/windows/identity.h"
 
 #include "files/file_open.h"
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 #include "output/output.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"

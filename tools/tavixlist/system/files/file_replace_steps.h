@@ -12,7 +12,7 @@
 #include "native/argument.h"
 
 #ifdef _WIN32
-#include "output/interrupt.h"
+#include "output/interrupt_windows.h"
 #else
 #include <signal.h>
 #endif

@@ -5,8 +5,8 @@
 
 #include "base/windows/owned_handle.h"
 #include "files/file_replace_steps.h"
-#include "native/long_path.h"
-#include "native/utf16_text.h"
+#include "native/long_path_windows.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist::replace_steps {
 namespace {

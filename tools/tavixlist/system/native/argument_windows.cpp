@@ -1,6 +1,6 @@
 #include "native/argument.h"
 
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist {
 
