@@ -1,7 +1,7 @@
 // tavixlist diff OLD NEW [--json]
 #include "diff_command.h"
 
-#include "comparison/list_diff.h"
+#include "comparison/diff_report.h"
 #include "files/list_loading.h"
 #include "output/output.h"
 #include "text/text_display.h"

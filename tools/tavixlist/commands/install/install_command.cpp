@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "base/owned.h"
+#include "comparison/diff_report.h"
 #include "durations/timeout_text.h"
-#include "comparison/list_diff.h"
 #include "files/file_replace.h"
 #include "files/list_loading.h"
 #include "files/list_lock.h"
