@@ -46,10 +46,4 @@ uint64_t ParseVersionText(const char *text) {
     return ScanVersionText(std::string_view(text, std::strlen(text))).value;
 }
 
-int CompareVersionToText(uint64_t version, const char *text) {
-    const uint64_t bound = ParseVersionText(text);
-    if (version < bound) return -1;
-    return version > bound ? 1 : 0;
-}
-
 }  // namespace tavix

@@ -29,7 +29,4 @@ BoundScan ScanVersionText(std::string_view text);
 // The value of ScanVersionText for a NUL-terminated bound; 0 for null.
 uint64_t ParseVersionText(const char *text);
 
-// -1, 0 or 1 as `version` lies below, at or above the bound `text`.
-int CompareVersionToText(uint64_t version, const char *text);
-
 }  // namespace tavix

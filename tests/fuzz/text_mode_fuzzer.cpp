@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const size_t chunk = data[0] < 64 ? 1u + data[0] : SIZE_MAX;
     const size_t piece = (data[1] & 0x7f) < 64 ? 1u + (data[1] & 0x7f) : 64u * 1024u;
     const bool wide = (data[1] & 0x80) != 0 && tavix::ProcessorHasAvx2();
-    size_t behind = 0;
-    const std::string expected = tavix::test::PlainTextMode(raw, &behind);
+    size_t after_mark = 0;
+    const std::string expected = tavix::test::PlainTextMode(raw, &after_mark);
 
     RawSource source{raw, chunk};
     tavix::test::TranslatingSource text(&source, RawSource::Read);
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     FUZZ_CHECK(got == expected);
     FUZZ_CHECK(text.ended_at_mark() == (raw.find('\x1a') != std::string_view::npos));
-    if (text.ended_at_mark()) FUZZ_CHECK(text.raw_behind_mark() + (raw.size() - source.offset) == behind);
+    if (text.ended_at_mark()) FUZZ_CHECK(text.raw_after_mark() + (raw.size() - source.offset) == after_mark);
 
     // The search over the translation sees what the search over the text sees.
     const char *const value = "A.exe";
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         text_at = feed == std::string::npos ? expected.size() : feed + 1;
     }
     FUZZ_CHECK(text_at == expected.size());
-    FUZZ_CHECK(raw_at == raw.size() - (reader.ended_at_mark() ? behind + 1 : 0));
+    FUZZ_CHECK(raw_at == raw.size() - (reader.ended_at_mark() ? after_mark + 1 : 0));
     FUZZ_CHECK(reader.ended_at_mark() == (raw.find('\x1a') != std::string_view::npos));
     return 0;
 }

@@ -44,7 +44,7 @@ private:
 
 // Bounds as the list may write them: each edge, one off each edge, 0, all
 // ones and all ones but one, and texts that read otherwise than they look
-// (no digits, a sign, more than 64 bits, white space, characters behind).
+// (no digits, a sign, more than 64 bits, white space, characters after).
 const char *const kBounds[] = {
     nullptr, "0", "1", "0001000200000000", "00010001FFFFFFFF", "0001000200000001", "FFFFFFFFFFFFFFFE",
     "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFD", "x", "", "0x", "-1", "-0001000000000000", "10000000000000000",
@@ -111,6 +111,47 @@ TEST(CompatibleRange, SameAnswersWhenEveryVersionAgrees) {
     EXPECT_TRUE(
         tavix::CompatibleRangeOf(nullptr, nullptr).SameAnswers(tavix::CompatibleRangeOf("0", "FFFFFFFFFFFFFFFF")));
     EXPECT_TRUE(tavix::CompatibleRangeOf("2", "1").SameAnswers(tavix::CompatibleRangeOf("3", "2")));
+}
+
+// A version against one bound as the range reads it: below it (-1), at it
+// (0) or above it (1), compared unsigned, the bound itself included.
+struct EdgeCase {
+    uint64_t version;
+    const char *bound;
+    int side;
+};
+
+const EdgeCase kEdges[] = {
+    {0x0001000200000000, "0001000200000000", 0},  // bounds are inclusive
+    {0x0001000200000000 - 1, "0001000200000000", -1},
+    {0x0001000200000000 + 1, "0001000200000000", 1},
+    {0x00010005FFFFFFFF, "0x00010005ffffffff", 0},
+    {0x0001000600000000, "0x00010005ffffffff", 1},
+    {0x0001000200000000, "  0X1000200000000 beta", 0},
+    {0, "", 0},
+    {1, "", 1},
+    {0, "none", 0},
+    {5, "none", 1},
+    {0, "-1", -1},
+    {kAllOnes - 1, "FFFFFFFFFFFFFFFF", -1},
+    {kAllOnes, "ffffffffffffffff", 0},
+    {kAllOnes, "1ffffffffffffffff", 0},
+    {0x8000000000000000, "7fffffffffffffff", 1},  // compared unsigned
+    {0x7FFFFFFFFFFFFFFF, "8000000000000000", -1},
+};
+
+TEST(CompatibleRange, ABoundReadsUnsignedAndIsIncluded) {
+    for (const EdgeCase &c : kEdges) {
+        SCOPED_TRACE(std::string("bound \"") + c.bound + "\" version " + std::to_string(c.version));
+        const tavix::CompatibleRange from = tavix::CompatibleRangeOf(c.bound, nullptr);
+        const int side = c.version < from.lowest ? -1 : c.version > from.lowest ? 1 : 0;
+        EXPECT_EQ(side, c.side);
+        // A version that is judged lies in the range from the bound on when it
+        // is not below it, and in the range up to the bound when not above it.
+        if (c.version > tavix::kHighestJudged) continue;
+        EXPECT_EQ(from.Contains(c.version), c.side >= 0);
+        EXPECT_EQ(tavix::CompatibleRangeOf(nullptr, c.bound).Contains(c.version), c.side <= 0);
+    }
 }
 
 // Not listed: every version judged is compatible.

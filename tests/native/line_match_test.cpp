@@ -21,7 +21,7 @@ bool ParsedMatches(const std::string &line, const std::string &key, const std::s
     return found != nullptr && std::strcmp(found, value.c_str()) == 0;
 }
 
-// Each text in a buffer of exactly its size, with no terminator behind it, so
+// Each text in a buffer of exactly its size, with no terminator after it, so
 // that a read past its end is caught.
 bool LineMatchesExact(const std::string &line, const std::string &key, const std::string &value) {
     auto copy = [](const std::string &text) {

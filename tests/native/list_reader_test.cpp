@@ -88,7 +88,7 @@ TEST(ListReader, SameLinesInEveryChunkSize) {
 
 // Lines around the edges of the reader's first buffer (one block, less the
 // byte kept for a terminator): a line that ends there, one that crosses it,
-// and one whose NUL lies before it and its line feed behind it.
+// and one whose NUL lies before it and its line feed after it.
 TEST(ListReader, LinesAcrossTheBlockEdge) {
     const size_t edge = tavix::kBlockSize - 1;
     std::vector<std::string> cases;

@@ -60,7 +60,7 @@ const SearchCase kSearches[] = {
     {"any key", "Vendor;Tavix\n", "Vendor", "Tavix", SearchResult::kFound, 1, {{"Vendor", "Tavix"}}},
     {"a NUL ends the line's fields", Bytes("ExeName;A.exe\0;k;v\n", 19), "ExeName", "A.exe", SearchResult::kFound,
      1, {{"ExeName", "A.exe"}}},
-    {"the bytes behind a NUL are not searched", Bytes("k;v\0ExeName;A.exe\n", 18), "ExeName", "A.exe",
+    {"the bytes after a NUL are not searched", Bytes("k;v\0ExeName;A.exe\n", 18), "ExeName", "A.exe",
      SearchResult::kNotFound},
     {"a NUL inside a value", Bytes("ExeName;A\0.exe\n", 15), "ExeName", "A", SearchResult::kFound, 1,
      {{"ExeName", "A"}}},

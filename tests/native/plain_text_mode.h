@@ -8,12 +8,12 @@
 
 namespace tavix::test {
 
-// The text of `raw`; when a 0x1A ends it, *behind_mark is how many raw bytes follow that byte.
-inline std::string PlainTextMode(std::string_view raw, size_t *behind_mark) {
+// The text of `raw`; when a 0x1A ends it, *after_mark is how many raw bytes follow that byte.
+inline std::string PlainTextMode(std::string_view raw, size_t *after_mark) {
     std::string text;
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\x1a') {
-            *behind_mark = raw.size() - i - 1;
+            *after_mark = raw.size() - i - 1;
             return text;
         }
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;

@@ -230,9 +230,9 @@ TEST(SearchByValue, TheSearchInTextModeHoldsAtEveryBlockEdge) {
                 list += target + filler;
                 if (mark == 1) list[value_at - 20] = '\x1a';                // on the line before the value's
                 if (mark == 2) list[value_at + value.size() / 2] = '\x1a';  // inside the value
-                if (mark == 3) list[value_at + value.size() + 2] = '\x1a';  // behind it, on its line
-                size_t behind = 0;
-                const std::string text = tavix::test::PlainTextMode(list, &behind);
+                if (mark == 3) list[value_at + value.size() + 2] = '\x1a';  // after it, on its line
+                size_t after_mark = 0;
+                const std::string text = tavix::test::PlainTextMode(list, &after_mark);
                 const Answer plain =
                     SearchEveryLine(MemorySource{text}, "ExeName", value.c_str(), tavix::kMaxLineLength);
                 SCOPED_TRACE("shift " + std::to_string(shift) + ", mark " + std::to_string(mark));

@@ -60,8 +60,8 @@ std::vector<std::string> EdgeCases() {
 
 TEST(TextMode, SameBytesAsAPlainReadingAtEveryEdge) {
     for (const std::string &raw : EdgeCases()) {
-        size_t behind = 0;
-        const std::string expected = tavix::test::PlainTextMode(raw, &behind);
+        size_t after_mark = 0;
+        const std::string expected = tavix::test::PlainTextMode(raw, &after_mark);
         // Byte by byte only where that stays quick.
         const bool short_raw = raw.size() < 100;
         for (const size_t chunk : kChunkSizes) {
@@ -77,8 +77,8 @@ TEST(TextMode, SameBytesAsAPlainReadingAtEveryEdge) {
                 const bool marked = raw.find('\x1a') != std::string::npos;
                 ASSERT_EQ(source.ended_at_mark(), marked);
                 if (!marked) continue;
-                // What the raw source still holds and what the last read delivered behind the mark.
-                EXPECT_EQ(source.raw_behind_mark() + (raw.size() - memory.offset), behind);
+                // What the raw source still holds and what the last read delivered after the mark.
+                EXPECT_EQ(source.raw_after_mark() + (raw.size() - memory.offset), after_mark);
             }
         }
     }
@@ -90,8 +90,8 @@ TEST(TextMode, RandomBytes) {
     for (int i = 0; i < 300; ++i) {
         std::string raw(std::uniform_int_distribution<size_t>(0, 300)(random), 'a');
         for (char &c : raw) c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
-        size_t behind = 0;
-        const std::string expected = tavix::test::PlainTextMode(raw, &behind);
+        size_t after_mark = 0;
+        const std::string expected = tavix::test::PlainTextMode(raw, &after_mark);
         const size_t chunk = std::uniform_int_distribution<size_t>(1, 9)(random);
         const size_t piece = std::uniform_int_distribution<size_t>(0, 5)(random);
         MemorySource memory{raw, chunk};
@@ -114,14 +114,14 @@ TEST(TextMode, OneBlockTranslatesAsTheByteLoop) {
     while (lines.size() < 70000) lines += "ExeName;A.exe\r\n\r\r\n";
     cases.push_back(lines);
     for (const std::string &raw : cases) {
-        size_t behind = 0;
-        const std::string expected = tavix::test::PlainTextMode(raw, &behind);
+        size_t after_mark = 0;
+        const std::string expected = tavix::test::PlainTextMode(raw, &after_mark);
         std::string bytes = raw;
         size_t mark = raw.size();
         bool trailing_cr = false;
         const size_t size = tavix::test::TranslateTextMode(bytes.data(), bytes.size(), true, &mark, &trailing_cr);
         EXPECT_EQ(bytes.substr(0, size), expected) << "raw of " << raw.size() << " bytes";
-        EXPECT_EQ(mark == raw.size() ? 0 : raw.size() - mark - 1, behind);
+        EXPECT_EQ(mark == raw.size() ? 0 : raw.size() - mark - 1, after_mark);
         EXPECT_FALSE(trailing_cr);
     }
 }
@@ -131,8 +131,8 @@ TEST(TextMode, OneBlockTranslatesAsTheByteLoop) {
 // NUL), in every chunk size and width, and it knows when a 0x1A ended them.
 TEST(TextMode, TheReaderGivesTheLinesOfAPlainReading) {
     for (const std::string &raw : EdgeCases()) {
-        size_t behind = 0;
-        const std::string text = tavix::test::PlainTextMode(raw, &behind);
+        size_t after_mark = 0;
+        const std::string text = tavix::test::PlainTextMode(raw, &after_mark);
         std::vector<std::string> expected;
         for (size_t begin = 0; begin < text.size();) {
             const size_t feed = std::min(text.find('\n', begin), text.size());

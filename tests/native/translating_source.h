@@ -118,9 +118,9 @@ public:
     // Whether a byte 0x1A ended the list.
     bool ended_at_mark() const { return at_mark_; }
     // Once ended_at_mark(): how many raw bytes the last raw read delivered
-    // behind the 0x1A. They are what the list holds past its end in that read;
+    // after the 0x1A. They are what the list holds past its end in that read;
     // the raw source holds the rest.
-    size_t raw_behind_mark() const { return raw_behind_mark_; }
+    size_t raw_after_mark() const { return raw_after_mark_; }
 
 private:
     size_t Deliver(char *into, size_t capacity, bool *failed);
@@ -133,7 +133,7 @@ private:
     char next_ = 0;
     bool at_end_ = false;
     bool at_mark_ = false;
-    size_t raw_behind_mark_ = 0;
+    size_t raw_after_mark_ = 0;
 };
 
 // One byte of room and a byte carried over from the last read: the carried
@@ -143,7 +143,7 @@ inline size_t TranslatingSource::DeliverOne(char *into, bool *failed) {
         has_next_ = false;
         if (static_cast<unsigned char>(next_) == tavix::kEndOfListMark) {
             at_mark_ = true;
-            raw_behind_mark_ = 0;
+            raw_after_mark_ = 0;
             return 0;
         }
         if (next_ != '\r') {
@@ -194,7 +194,7 @@ inline size_t TranslatingSource::Deliver(char *into, size_t capacity, bool *fail
         const size_t delivered = TranslateTextMode(into, carried + got, at_end_, &mark, &trailing_cr);
         if (mark != SIZE_MAX) {
             at_mark_ = true;
-            raw_behind_mark_ = carried + got - mark - 1;
+            raw_after_mark_ = carried + got - mark - 1;
             return delivered;
         }
         held_cr_ = trailing_cr;

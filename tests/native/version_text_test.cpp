@@ -1,5 +1,4 @@
-// Reading a version bound as the C runtime's "%llx" conversion reads it, and
-// comparing a version with it.
+// Reading a version bound as the C runtime's "%llx" conversion reads it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -96,38 +95,6 @@ TEST(VersionText, AgreesWithTheCLibrary) {
         unsigned long long expected = 0;
         std::sscanf(text.c_str(), "%llx", &expected);
         ASSERT_EQ(tavix::ParseVersionText(text.c_str()), expected) << "text \"" << text << "\"";
-    }
-}
-
-struct CompareCase {
-    uint64_t version;
-    const char *bound;
-    int result;
-};
-
-const CompareCase kCompares[] = {
-    {0x0001000200000000, "0001000200000000", 0},  // bounds are inclusive
-    {0x0001000200000000 - 1, "0001000200000000", -1},
-    {0x0001000200000000 + 1, "0001000200000000", 1},
-    {0x00010005FFFFFFFF, "0x00010005ffffffff", 0},
-    {0x0001000600000000, "0x00010005ffffffff", 1},
-    {0x0001000200000000, "  0X1000200000000 beta", 0},
-    {0, "", 0},
-    {1, "", 1},
-    {0, "none", 0},
-    {5, "none", 1},
-    {0, "-1", -1},
-    {kAllOnes - 1, "FFFFFFFFFFFFFFFF", -1},
-    {kAllOnes, "ffffffffffffffff", 0},
-    {kAllOnes, "1ffffffffffffffff", 0},
-    {0x8000000000000000, "7fffffffffffffff", 1},  // compared unsigned
-    {0x7FFFFFFFFFFFFFFF, "8000000000000000", -1},
-};
-
-TEST(VersionText, ComparesUnsignedWithInclusiveBounds) {
-    for (const auto &c : kCompares) {
-        SCOPED_TRACE(std::string("bound \"") + c.bound + "\" version " + std::to_string(c.version));
-        EXPECT_EQ(tavix::CompareVersionToText(c.version, c.bound), c.result);
     }
 }
 

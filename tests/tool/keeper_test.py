@@ -336,7 +336,7 @@ def run_show(tool, args, results, work):
                                            "dotted": "2.0.0.0"} and entry.get("shadows") == [] and
                       entry.get("never_compatible") is False, json.dumps(document))
     rc, out, err = tool.run(["show", tool.host_path(path), "Hidden.exe"])
-    results.expect_run("show NAME: behind a byte-order mark a name is not listed", (rc, out, err), 1,
+    results.expect_run("show NAME: after a byte-order mark a name is not listed", (rc, out, err), 1,
                        ['"Hidden.exe": not listed'])
     rc, out, err = tool.run(["show", tool.host_path(path), "a.exe"])
     results.expect_run("show NAME: letter case counts", (rc, out, err), 1, ['"a.exe": not listed'])
@@ -382,7 +382,7 @@ def run_diff(tool, args, results, work):
         ("a comment-like line and an odd line", b"# ExeName;A.exe;MaxVersion;0\nodd\n" + DIFF_OLD),
         ("a bound written otherwise", DIFF_OLD.replace(b"0002000000000000", b"0x2000000000000 v2")),
         ("a name added without bounds, one removed without", DIFF_OLD.replace(b"ExeName;E.exe\n", b"ExeName;F.exe\n")),
-        # The library takes the name from behind a path's last backslash, and forms it in UTF-8.
+        # The library takes the name from after a path's last backslash, and forms it in UTF-8.
         ("lines for names the library never forms",
          DIFF_OLD + b"ExeName;dir\\B.exe;MaxVersion;0\nExeName;B\xff.exe;MaxVersion;0\n"),
     ]
@@ -639,10 +639,10 @@ def run_edit(tool, args, results, work):
         ("a stray CR that ends the list stays part of its line", b"ExeName;A.exe\nExeName;B.exe\r",
          ["N.exe", "--max", "0x5"], b"ExeName;A.exe\nExeName;B.exe\r\r\nExeName;N.exe;MaxVersion;0000000000000005\n",
          ("N.exe", None, 5)),
-        ("the line behind a byte-order mark is not the name's", b"\xef\xbb\xbfExeName;N.exe\r\n",
+        ("the line after a byte-order mark is not the name's", b"\xef\xbb\xbfExeName;N.exe\r\n",
          ["N.exe", "--max", "0x5"], b"\xef\xbb\xbfExeName;N.exe\r\nExeName;N.exe;MaxVersion;0000000000000005\r\n",
          ("N.exe", None, 5)),
-        ("remove leaves a 0x1A and what lies behind it", b"ExeName;A.exe\r\nExeName;N.exe\x1a;x\r\nExeName;N.exe\n",
+        ("remove leaves a 0x1A and what lies after it", b"ExeName;A.exe\r\nExeName;N.exe\x1a;x\r\nExeName;N.exe\n",
          ["remove", "N.exe"], b"ExeName;A.exe\r\n\x1a;x\r\nExeName;N.exe\n", ("N.exe", None, None)),
     ]
     for n, (case, data, arguments, want, follows) in enumerate(special):

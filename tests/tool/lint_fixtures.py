@@ -20,8 +20,9 @@ EVERY_FINDING = [
     (b"ExeName;B.exe;ExeName;C.exe;Note;1;Note;2;MinVersion;1;MinVersion;01\n",
      [("error", "repeated-key"), ("warning", "repeated-key"), ("warning", "repeated-key"), ("warning", "bound-digits")]),
     (b"ExeName;D.exe;MinVersion;xyz;MaxVersion;\n", [("error", "bound-unreadable"), ("error", "bound-unreadable")]),
+    # Both bounds read as all ones, above every version asked about.
     (b"ExeName;E.exe;MinVersion;10001000200000000;MaxVersion;-1\n",
-     [("error", "bound-too-long"), ("error", "bound-sign")]),
+     [("error", "bound-too-long"), ("error", "bound-sign"), ("error", "min-above-max")]),
     # Seventeen digits of which sixteen count: read as written, but not 16 digits.
     (b"ExeName;E2.exe;MinVersion;00001000200000000\n", [("warning", "bound-digits")]),
     (b"ExeName;F.exe;MinVersion;1.2.3.4;MaxVersion;12zz\n", [("error", "bound-trailing"), ("error", "bound-trailing")]),

@@ -16,6 +16,7 @@
 
 #include "base/owned.h"
 #include "base/windows/owned_handle.h"
+#include "files/list_loading.h"
 #include "list/windows/list_file.h"
 #include "list/list_reader.h"
 #include "list_model/list_model.h"
@@ -91,13 +92,7 @@ Lines LinesThroughTranslatingSource(const std::wstring &path) {
 
 // The tool's one reading of the list, which lint, check and the keeper judge.
 Lines LinesThroughModel(const std::wstring &path) {
-    std::FILE *opened = nullptr;
-    if (_wfopen_s(&opened, path.c_str(), L"rb") != 0 || opened == nullptr) {
-        ADD_FAILURE() << "cannot open the file in binary mode";
-        return {};
-    }
-    const tavix::OwnedFile file(opened);
-    const tavixlist::Expected<tavixlist::ListModel> model = tavixlist::ReadListModel(file.get());
+    const tavixlist::Expected<tavixlist::ListModel> model = tavixlist::LoadList(path, "the list");
     if (!model) {
         ADD_FAILURE() << "the model cannot be read: " << model.failure().message;
         return {};
@@ -207,9 +202,9 @@ TEST(TextModeAgreement, PairsAcrossBlockEdges) {
     ExpectAgreement(contents);
 }
 
-// A 0x1A behind lines that nearly fill the reader's buffer: a runtime that
+// A 0x1A after lines that nearly fill the reader's buffer: a runtime that
 // reads a few bytes through its own small buffer could read on past it.
-TEST(TextModeAgreement, EndBehindLongLines) {
+TEST(TextModeAgreement, EndAfterLongLines) {
     std::vector<std::string> contents;
     for (const size_t length : {size_t{65400}, size_t{65528}, size_t{65531}, size_t{65600}, size_t{131000}}) {
         contents.push_back("A;1\n" "Y;" + std::string(length, 'y') + "\n\x1a" + std::string(5000, 'z') +

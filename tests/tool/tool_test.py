@@ -729,6 +729,24 @@ def run_lint(tool, args, results, work):
                        ['"10" has 2 digits, not 16: it reads as 0.0.0.16; 000A000000000000 (10.0.0.0) was probably meant',
                         '"2" has 1 digit, not 16: it reads as 0.0.0.2; 0002000000000000 (2.0.0.0) was probably meant'])
 
+    # A "MinVersion" of all ones is above every version a check judges: lint
+    # says so as show does ("no version is compatible"), also when the
+    # "MaxVersion" is the same; one below all ones leaves that one version.
+    ones = (b"ExeName;A.exe;MinVersion;FFFFFFFFFFFFFFFF;MaxVersion;FFFFFFFFFFFFFFFF\n"
+            b"ExeName;B.exe;MinVersion;FFFFFFFFFFFFFFFF\n"
+            b"ExeName;C.exe;MinVersion;FFFFFFFFFFFFFFFE;MaxVersion;FFFFFFFFFFFFFFFF\n")
+    rc, out, err = lint(tool, work, "all-ones.list", ones)
+    above = ': error: "MinVersion" FFFFFFFFFFFFFFFF (65535.65535.65535.65535) is above every version that can be ' \
+            'asked about: every version is incompatible [min-above-max]'
+    results.expect_run("lint: a MinVersion of all ones leaves no version compatible", (rc, out, err), 1,
+                       ["all-ones.list:1" + above, "all-ones.list:2" + above,
+                        "all-ones.list: 2 errors, 0 warnings in 3 lines"])
+    rc, out, err = tool.run(["show", "all-ones.list"], cwd=work)
+    shown = out.decode("utf-8", "replace").splitlines()
+    results.check("lint: show agrees that a MinVersion of all ones leaves no version compatible",
+                  rc == 0 and [line.endswith("no version is compatible") for line in shown[:3]] == [True, True, False],
+                  f"exit status {rc}\n{out.decode(errors='replace')}{err.decode(errors='replace')}")
+
     name = "Liste-é\U0001F600.list"
     rc, out, err = lint(tool, work, name, b"ExeName;A.exe;MaxVersion;x\n")
     results.expect_run("lint: a file name beyond ASCII", (rc, out, err), 1,

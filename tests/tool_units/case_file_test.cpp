@@ -7,21 +7,14 @@
 #include <vector>
 
 #include "cases/case_file.h"
+#include "why_refused.h"
 
 namespace {
 
+using tavixlist::Expected;
 using tavixlist::ListCase;
-
-// The cases read, or false and why in `error`.
-bool ParseCases(std::string_view text, std::vector<ListCase> &cases, std::string &error) {
-    tavixlist::Expected<std::vector<ListCase>> parsed = tavixlist::ParseCases(text);
-    if (!parsed) {
-        error = parsed.failure().message;
-        return false;
-    }
-    cases = std::move(*parsed);
-    return true;
-}
+using tavixlist::ParseCases;
+using tavixlist::test::WhyRefused;
 
 TEST(CaseFile, ReadsEachFormOfACase) {
     const std::string_view text =
@@ -32,9 +25,9 @@ TEST(CaseFile, ReadsEachFormOfACase) {
         "  My Editor.exe\t0001000200000000   incompatible  \n"
         "#Viewer.exe 1.0.0.0 compatible\n"
         "Tab\tName.exe 0x1 compatible";  // no line end at the end
-    std::vector<ListCase> cases;
-    std::string error;
-    ASSERT_TRUE(ParseCases(text, cases, error)) << error;
+    const Expected<std::vector<ListCase>> parsed = ParseCases(text);
+    ASSERT_TRUE(parsed) << WhyRefused(parsed);
+    const std::vector<ListCase> &cases = *parsed;
     ASSERT_EQ(cases.size(), 3u);
     EXPECT_EQ(cases[0].line, 2u);
     EXPECT_EQ(cases[0].name, "Viewer.exe");
@@ -69,9 +62,9 @@ const QuotedCase kQuoted[] = {
 
 TEST(CaseFile, AQuotedNameKeepsItsWhiteSpace) {
     for (const QuotedCase &c : kQuoted) {
-        std::vector<ListCase> cases;
-        std::string error;
-        ASSERT_TRUE(ParseCases(c.text, cases, error)) << c.text << ": " << error;
+        const Expected<std::vector<ListCase>> parsed = ParseCases(c.text);
+        ASSERT_TRUE(parsed) << c.text << ": " << WhyRefused(parsed);
+        const std::vector<ListCase> &cases = *parsed;
         ASSERT_EQ(cases.size(), 1u) << c.text;
         EXPECT_EQ(cases[0].name, c.name) << c.text;
         EXPECT_EQ(cases[0].version, 0x0001000200030004u) << c.text;
@@ -81,10 +74,9 @@ TEST(CaseFile, AQuotedNameKeepsItsWhiteSpace) {
 
 TEST(CaseFile, AnEmptyFileHasNoCases) {
     for (const std::string_view text : {"", "\xEF\xBB\xBF", "\n\n", "# only a comment\n"}) {
-        std::vector<ListCase> cases{ListCase{}};
-        std::string error;
-        EXPECT_TRUE(ParseCases(text, cases, error)) << error;
-        EXPECT_TRUE(cases.empty());
+        const Expected<std::vector<ListCase>> parsed = ParseCases(text);
+        EXPECT_TRUE(parsed) << WhyRefused(parsed);
+        EXPECT_TRUE(parsed && parsed->empty());
     }
 }
 
@@ -124,9 +116,9 @@ const RefusedCase kRefused[] = {
 
 TEST(CaseFile, ALineThatIsNoCaseIsRefusedWithItsNumber) {
     for (const RefusedCase &c : kRefused) {
-        std::vector<ListCase> cases;
-        std::string error;
-        EXPECT_FALSE(ParseCases(c.text, cases, error)) << testing::PrintToString(std::string(c.text));
+        const Expected<std::vector<ListCase>> parsed = ParseCases(c.text);
+        EXPECT_FALSE(parsed) << testing::PrintToString(std::string(c.text));
+        const std::string error = WhyRefused(parsed);
         EXPECT_NE(error.find(c.error_part), std::string::npos)
             << testing::PrintToString(std::string(c.text)) << ": " << error;
     }

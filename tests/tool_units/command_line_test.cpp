@@ -2,13 +2,13 @@
 // positional arguments it takes, and the usage and help made from the row.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "command_line/arguments.h"
 #include "command_line/command_help.h"
+#include "why_refused.h"
 
 namespace {
 
@@ -18,15 +18,14 @@ using tavixlist::CommandOption;
 using tavixlist::ParsedArguments;
 using tavixlist::PositionalArgument;
 
-// The arguments read against `row`, or nothing and the usage error in `error`:
-// every refusal of the command line is a usage failure.
-std::optional<ParsedArguments> ReadCommandLine(const Command &row, const std::vector<Argument> &arguments,
-                                               std::string &error) {
-    tavixlist::Expected<ParsedArguments> parsed = tavixlist::ReadCommandLine(row, arguments);
-    if (parsed) return std::move(*parsed);
-    EXPECT_TRUE(parsed.failure().usage);
-    error = parsed.failure().message;
-    return std::nullopt;
+using Parsed = tavixlist::Expected<ParsedArguments>;
+using tavixlist::ReadCommandLine;
+
+// The usage error of a command line refused, empty for one read: every
+// refusal of the command line is a usage failure.
+std::string UsageError(const Parsed &parsed) {
+    if (!parsed) EXPECT_TRUE(parsed.failure().usage);
+    return tavixlist::test::WhyRefused(parsed);
 }
 
 constexpr PositionalArgument kPositionals[] = {
@@ -60,16 +59,12 @@ std::vector<Argument> Arguments(std::initializer_list<const char *> texts) {
     return arguments;
 }
 
-// The arguments read against kRow, or the usage error.
-std::optional<ParsedArguments> Read(std::initializer_list<const char *> texts, std::string &error) {
-    const std::vector<Argument> arguments = Arguments(texts);
-    return ReadCommandLine(kRow, arguments, error);
-}
+// The arguments read against kRow.
+Parsed Read(std::initializer_list<const char *> texts) { return ReadCommandLine(kRow, Arguments(texts)); }
 
 TEST(CommandLine, OptionsStandAnywhereInEitherForm) {
-    std::string error;
-    const std::optional<ParsedArguments> parsed = Read({"--min=1.2.3.4", "a.list", "--json", "A.exe"}, error);
-    ASSERT_TRUE(parsed) << error;
+    const Parsed parsed = Read({"--min=1.2.3.4", "a.list", "--json", "A.exe"});
+    ASSERT_TRUE(parsed) << UsageError(parsed);
     ASSERT_EQ(parsed->positional.size(), 2u);
     EXPECT_EQ(parsed->positional[0].text, "a.list");
     EXPECT_EQ(parsed->Positional(1)->text, "A.exe");
@@ -80,31 +75,29 @@ TEST(CommandLine, OptionsStandAnywhereInEitherForm) {
     EXPECT_EQ(parsed->Find("--min")->text, "1.2.3.4");
     EXPECT_EQ(parsed->Find("--min")->native, "1.2.3.4");  // the native form cut at the same place
 
-    const std::optional<ParsedArguments> spaced = Read({"a.list", "--min", "--json"}, error);
-    ASSERT_TRUE(spaced) << error;
+    const Parsed spaced = Read({"a.list", "--min", "--json"});
+    ASSERT_TRUE(spaced) << UsageError(spaced);
     EXPECT_EQ(spaced->Find("--min")->text, "--json");  // a value may start with a dash
     EXPECT_FALSE(spaced->Has("--json"));
 }
 
 TEST(CommandLine, DashesAfterTheEndOfOptionsAreNames) {
-    std::string error;
-    const std::optional<ParsedArguments> parsed = Read({"--json", "--", "-dash.list", "--help"}, error);
-    ASSERT_TRUE(parsed) << error;
+    const Parsed parsed = Read({"--json", "--", "-dash.list", "--help"});
+    ASSERT_TRUE(parsed) << UsageError(parsed);
     EXPECT_FALSE(parsed->help);
     ASSERT_EQ(parsed->positional.size(), 2u);
     EXPECT_EQ(parsed->positional[0].text, "-dash.list");
     EXPECT_EQ(parsed->positional[1].text, "--help");
 
-    const std::optional<ParsedArguments> single = Read({"-"}, error);
-    ASSERT_TRUE(single) << error;
+    const Parsed single = Read({"-"});
+    ASSERT_TRUE(single) << UsageError(single);
     EXPECT_EQ(single->positional[0].text, "-");  // standard input's name, no option
 }
 
 TEST(CommandLine, HelpIsAskedBeforeAnythingIsCounted) {
     for (const auto texts : {std::initializer_list<const char *>{"--help"}, {"-h"}, {"a", "b", "c", "-h"}}) {
-        std::string error;
-        const std::optional<ParsedArguments> parsed = Read(texts, error);
-        ASSERT_TRUE(parsed) << error;
+        const Parsed parsed = Read(texts);
+        ASSERT_TRUE(parsed) << UsageError(parsed);
         EXPECT_TRUE(parsed->help);
     }
 }
@@ -130,10 +123,9 @@ const RefusedCase kRefused[] = {
 
 TEST(CommandLine, EachRefusalNamesWhatWasRefused) {
     for (const RefusedCase &c : kRefused) {
-        std::string error;
-        const std::vector<Argument> arguments = Arguments(c.texts);
-        EXPECT_FALSE(ReadCommandLine(kRow, arguments, error)) << c.error;
-        EXPECT_EQ(error, c.error);
+        const Parsed parsed = ReadCommandLine(kRow, Arguments(c.texts));
+        EXPECT_FALSE(parsed) << c.error;
+        EXPECT_EQ(UsageError(parsed), c.error);
     }
 }
 
@@ -141,15 +133,14 @@ TEST(CommandLine, WhatATooManyMessageTakesFromTheRow) {
     // "give " and what it takes, when the row names no message of its own.
     constexpr PositionalArgument kTwo[] = {{.name = "OLD"}, {.name = "NEW"}};
     Command row = {.name = "diff", .positionals = kTwo, .takes = "two lists, OLD and NEW"};
-    std::string error;
-    std::vector<Argument> arguments = Arguments({"a"});
-    EXPECT_FALSE(ReadCommandLine(row, arguments, error));
-    EXPECT_EQ(error, "give two lists, OLD and NEW");
+    const Parsed one = ReadCommandLine(row, Arguments({"a"}));
+    EXPECT_FALSE(one);
+    EXPECT_EQ(UsageError(one), "give two lists, OLD and NEW");
     // "{}" places the quoted argument in the message itself.
     row.takes = "extra argument {}: give one COMMAND";
-    arguments = Arguments({"a", "b", "c"});
-    EXPECT_FALSE(ReadCommandLine(row, arguments, error));
-    EXPECT_EQ(error, "extra argument \"c\": give one COMMAND");
+    const Parsed three = ReadCommandLine(row, Arguments({"a", "b", "c"}));
+    EXPECT_FALSE(three);
+    EXPECT_EQ(UsageError(three), "extra argument \"c\": give one COMMAND");
 }
 
 // A row whose names must not be empty: to Windows an empty path joined to a
@@ -173,22 +164,19 @@ TEST(CommandLine, AnEmptyNameIsRefusedWhereTheRowSaysSo) {
         {{"f", "--list="}, "refused --list FILE \"\": an empty name"},
     };
     for (const RefusedCase &c : refused) {
-        std::string error;
-        const std::vector<Argument> arguments = Arguments(c.texts);
-        EXPECT_FALSE(ReadCommandLine(kNamedRow, arguments, error)) << c.error;
-        EXPECT_EQ(error, c.error);
+        const Parsed parsed = ReadCommandLine(kNamedRow, Arguments(c.texts));
+        EXPECT_FALSE(parsed) << c.error;
+        EXPECT_EQ(UsageError(parsed), c.error);
     }
-    std::string error;
-    std::vector<Argument> arguments = Arguments({"f", "n", "--note="});
-    EXPECT_TRUE(ReadCommandLine(kNamedRow, arguments, error)) << error;
-    arguments = Arguments({"", "--help"});  // help is given all the same
-    const std::optional<ParsedArguments> help = ReadCommandLine(kNamedRow, arguments, error);
-    ASSERT_TRUE(help) << error;
+    const Parsed empty_note = ReadCommandLine(kNamedRow, Arguments({"f", "n", "--note="}));
+    EXPECT_TRUE(empty_note) << UsageError(empty_note);
+    const Parsed help = ReadCommandLine(kNamedRow, Arguments({"", "--help"}));  // help is given all the same
+    ASSERT_TRUE(help) << UsageError(help);
     EXPECT_TRUE(help->help);
     // Counted first: a missing argument is told before an empty one.
-    arguments = Arguments({});
-    EXPECT_FALSE(ReadCommandLine(kNamedRow, arguments, error));
-    EXPECT_EQ(error, "give a FOLDER");
+    const Parsed none = ReadCommandLine(kNamedRow, Arguments({}));
+    EXPECT_FALSE(none);
+    EXPECT_EQ(UsageError(none), "give a FOLDER");
 }
 
 TEST(CommandHelp, UsageFromTheRow) {

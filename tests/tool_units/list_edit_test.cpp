@@ -50,7 +50,7 @@ const SetCase kSetCases[] = {
      "ExeName;A.exe;MinVersion;0000000000000001", false, 1},
     {"a new name in an LF list", "ExeName;A.exe\n", "N.exe", kKeep, Set(5), "ExeName;A.exe\nExeName;N.exe;MaxVersion;0000000000000005\n",
      true, 2},
-    {"a new name behind a last line without a line end, in the list's line ends", "ExeName;A.exe\r\nExeName;B.exe",
+    {"a new name after a last line without a line end, in the list's line ends", "ExeName;A.exe\r\nExeName;B.exe",
      "N.exe", kKeep, kKeep, "ExeName;A.exe\r\nExeName;B.exe\r\nExeName;N.exe\r\n", true, 3},
     {"a new list is CR LF", "", "N.exe", Set(1), kKeep, "ExeName;N.exe;MinVersion;0000000000000001\r\n", true, 1},
     {"a new name goes before the 0x1A", "ExeName;A.exe\n\x1a" "ExeName;N.exe\n", "N.exe", kKeep, Set(5),
@@ -89,7 +89,7 @@ const RemoveCase kRemoveCases[] = {
      "A.exe", "ExeName;B.exe\r\n", {1, 3}},
     {"an LF list's last line without a line end", "ExeName;A.exe\nExeName;N.exe", "N.exe", "ExeName;A.exe\n", {2}},
     {"a line cut by a NUL goes whole", "ExeName;N.exe\0junk\nExeName;A.exe\n"s, "N.exe", "ExeName;A.exe\n", {1}},
-    {"the 0x1A and what lies behind it stay", "ExeName;A.exe\r\nExeName;N.exe\x1a;x\r\nExeName;N.exe\n", "N.exe",
+    {"the 0x1A and what lies after it stay", "ExeName;A.exe\r\nExeName;N.exe\x1a;x\r\nExeName;N.exe\n", "N.exe",
      "ExeName;A.exe\r\n\x1a;x\r\nExeName;N.exe\n", {2}},
     {"a name not listed", "ExeName;A.exe\r\n", "a.exe", "", {}},
 };

@@ -1,6 +1,6 @@
 // The tool's one reading of the list: where each line stands in the raw
 // bytes, its text as the library reads it, each name's deciding line and the
-// lines it shadows, and the raw lines behind a 0x1A, which the library never
+// lines it shadows, and the raw lines after a 0x1A, which the library never
 // reads, numbered on from the mark's own line.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct ModelCase {
     std::vector<std::string> texts;      // each line's text as the library reads it
     std::vector<std::string> raw_texts;  // its bytes without the line end
     size_t mark_line;                    // 0: no 0x1A ends the list
-    std::vector<std::string> unread;     // the raw lines behind the 0x1A
+    std::vector<std::string> unread;     // the raw lines after the 0x1A
 };
 
 const ModelCase kCases[] = {

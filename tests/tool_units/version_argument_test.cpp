@@ -7,20 +7,16 @@
 #include <string>
 
 #include "versions/version_format.h"
+#include "why_refused.h"
 
 namespace {
 
 using tavixlist::DottedVersion;
+using tavixlist::Expected;
 using tavixlist::PackedHex;
 using tavixlist::ParseDottedVersion;
-
-// The version read, or none and why in `error`.
-std::optional<uint64_t> ParseVersionArgument(std::string_view text, std::string &error) {
-    const tavixlist::Expected<uint64_t> version = tavixlist::ParseVersionArgument(text);
-    if (version) return *version;
-    error = version.failure().message;
-    return std::nullopt;
-}
+using tavixlist::ParseVersionArgument;
+using tavixlist::test::WhyRefused;
 
 struct ArgumentCase {
     const char *text;
@@ -63,18 +59,23 @@ const ArgumentCase kArguments[] = {
 
 TEST(VersionArgument, EachFormReadsOrIsRefusedWithItsReason) {
     for (const ArgumentCase &c : kArguments) {
-        std::string error;
-        const std::optional<uint64_t> got = ParseVersionArgument(c.text, error);
-        EXPECT_EQ(got, c.version) << '"' << c.text << '"';
+        const Expected<uint64_t> got = ParseVersionArgument(c.text);
+        if (c.version) {
+            EXPECT_TRUE(got && *got == *c.version) << '"' << c.text << "\": " << WhyRefused(got);
+        } else {
+            EXPECT_FALSE(got) << '"' << c.text << '"';
+        }
         if (c.error_part != nullptr) {
+            const std::string error = WhyRefused(got);
             EXPECT_NE(error.find(c.error_part), std::string::npos) << '"' << c.text << "\": " << error;
         }
     }
 }
 
 TEST(VersionArgument, DecimalHintOnlyForAPartThatFits) {
-    std::string error;
-    EXPECT_FALSE(ParseVersionArgument("70000", error));
+    const Expected<uint64_t> got = ParseVersionArgument("70000");
+    EXPECT_FALSE(got);
+    const std::string error = WhyRefused(got);
     EXPECT_EQ(error.find("such as"), std::string::npos) << error;  // 70000.0.0.0 is no version
 }
 
@@ -91,8 +92,8 @@ TEST(VersionText, DottedAndPackedFormsGoBothWays) {
         EXPECT_EQ(ParseDottedVersion(DottedVersion(version)), version);
         const std::string hex = PackedHex(version);
         EXPECT_EQ(hex.size(), 16u);
-        std::string error;
-        EXPECT_EQ(ParseVersionArgument(hex, error), version) << hex << ": " << error;
+        const Expected<uint64_t> got = ParseVersionArgument(hex);
+        EXPECT_TRUE(got && *got == version) << hex << ": " << WhyRefused(got);
     }
     EXPECT_EQ(DottedVersion(0x00010005FFFFFFFF), "1.5.65535.65535");
     EXPECT_EQ(PackedHex(0x00010005FFFFFFFF), "00010005FFFFFFFF");

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(300000, 'x'), Pairs{{"ExeName", std::string(300000, 'x')}}},
         LookupCase{"after_a_long_line", "ExeName;" + std::string(300000, 'x') + "\r\nExeName;B.exe\r\n", "ExeName",
                    "B.exe", Pairs{{"ExeName", "B.exe"}}},
-        // A 0x1A that a read of a few bytes meets, behind a line that nearly
+        // A 0x1A that a read of a few bytes meets, after a line that nearly
         // fills the reader's buffer, still ends the list.
         LookupCase{"1a_after_a_long_line",
                    "A;1\n" "Y;" + std::string(65600, 'y') + "\n\x1a" + std::string(5000, 'z') + "\nExeName;B.exe\n",
@@ -168,7 +168,7 @@ namespace tavix::test {
 namespace {
 
 // A byte 0x1A ends the list wherever it falls in a list of more than one
-// block of CR LF lines: no line behind it is ever found.
+// block of CR LF lines: no line after it is ever found.
 TEST(ListEndMark, EndsALongListWhereverItFalls) {
     TempFolder folder;
     LibraryCopy library(folder.path());

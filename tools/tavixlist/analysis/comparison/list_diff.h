@@ -48,8 +48,4 @@ std::vector<NameDiff> DiffLists(const ListModel &old_list, const ListModel &new_
 // "added", "removed", "widened", "narrowed", "changed".
 const char *ChangeWord(NameChange change);
 
-// The report of `diff` and of `install`; the files are named as given.
-std::string DiffReportText(std::string_view old_file, std::string_view new_file, const std::vector<NameDiff> &diffs);
-std::string DiffReportJson(std::string_view old_file, std::string_view new_file, const std::vector<NameDiff> &diffs);
-
 }  // namespace tavixlist

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/char_class.h"
+#include "check/compatible_range.h"
 #include "check/version_text.h"
 #include "linting/bound_text.h"
 #include "linting/rule_words.h"
@@ -116,10 +117,17 @@ void CheckBounds(const BlacklistEntry &entry, LineReport &report) {
     LineBounds bounds;
     if (lowest != nullptr) bounds.lowest = CheckBound(tavix::kMinVersionKey, lowest, report);
     if (highest != nullptr) bounds.highest = CheckBound(tavix::kMaxVersionKey, highest, report);
-    if (bounds.lowest && bounds.highest && *bounds.lowest > *bounds.highest) {
+    // Judged by the range that the check judges by, so that lint says what
+    // show says: "MinVersion" all ones is above every version asked about.
+    if (!tavix::CompatibleRangeOf(bounds.lowest, bounds.highest).empty) return;
+    if (bounds.highest && *bounds.lowest > *bounds.highest) {
         report.Add(Severity::kError, Rule::kMinAboveMax,
                    "\"MinVersion\" " + Described(*bounds.lowest) + " is above \"MaxVersion\" " +
                        Described(*bounds.highest) + ": every version is incompatible");
+    } else {
+        report.Add(Severity::kError, Rule::kMinAboveMax,
+                   "\"MinVersion\" " + Described(*bounds.lowest) +
+                       " is above every version that can be asked about: every version is incompatible");
     }
 }
 

@@ -1,19 +1,18 @@
 // tavixlist check PATH [--version V] [--list FILE] [--dll LIBRARY]: the
 // library's answer, and its explanation from the same code; the two must
 // agree.
+#include "check_command.h"
+
 #include <windows.h>
 
-#include "answers/answering_library.h"
-#include "answers/check_explanation.h"
-#include "base/owned.h"
+#include "answers/answering_library_windows.h"
+#include "answers/check_explanation_windows.h"
 #include "check_report.h"
-#include "command/commands.h"
-#include "files/file_open.h"
 #include "files/list_loading.h"
 #include "list_model/list_model.h"
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 #include "near_misses/near_misses.h"
-#include "output/interrupt.h"
+#include "output/interrupt_windows.h"
 #include "output/output.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"
@@ -36,18 +35,6 @@ NearMisses LookAround(const std::wstring &list, const Explanation &e) {
     return FindNearMisses(*model, *e.name, e.reason == Reason::kNotListed ? 0 : e.line_number);
 }
 
-// A list of 2 GiB or more is refused, as every command refuses it
-// (ReadListModel), before any copy of it is made: its size alone is read. A
-// list that cannot be opened is left to the library's own reading, which the
-// report tells.
-Expected<void> WithinListLimit(const std::wstring &list, const std::string &shown) {
-    const Expected<tavix::OwnedFile> raw = OpenForReading(list);
-    if (!raw) return {};
-    const Expected<uint64_t> size = ListFileSize(raw->get());
-    if (!size || *size < kListSizeLimit) return {};
-    return Failure{"refused the list " + shown + ": " + ListTooLargeWords(*size)};
-}
-
 }  // namespace
 
 Expected<int> RunCheck(const ParsedArguments &arguments) {
@@ -68,16 +55,21 @@ Expected<int> RunCheck(const ParsedArguments &arguments) {
     AnsweringLibrary library;
     const Argument *dll = arguments.Find("--dll");
     const Argument *list = arguments.Find("--list");
+    // A list of 2 GiB or more is refused, as every command refuses it,
+    // before any copy of it is made; one that cannot be opened is left to
+    // the library's own reading, which the report tells.
     if (list != nullptr) {
-        if (Expected<void> within = WithinListLimit(list->native, list->text); !within) return std::move(within).failure();
+        if (Expected<void> within = RefuseTooLargeList(list->native, list->text); !within)
+            return std::move(within).failure();
     }
     if (Expected<void> loaded = library.LoadAsked(dll != nullptr ? &dll->native : nullptr,
                                                   list != nullptr ? &list->native : nullptr);
         !loaded) {
         return std::move(loaded).failure();
     }
-    if (!library.list_path().empty()) {
-        Expected<void> within = WithinListLimit(library.list_path(), Utf8FromUtf16(library.list_path()));
+    // The list beside the library, when no copy of one was placed there.
+    if (list == nullptr && !library.list_path().empty()) {
+        Expected<void> within = RefuseTooLargeList(library.list_path(), Utf8FromUtf16(library.list_path()));
         if (!within) return std::move(within).failure();
     }
 

@@ -1,7 +1,7 @@
 #include "check_report.h"
 
 #include "check/version_text.h"
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 #include "text/reason_phrase.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "answers/check_explanation.h"
+#include "answers/check_explanation_windows.h"
 #include "near_misses/near_misses.h"
 
 namespace tavixlist {

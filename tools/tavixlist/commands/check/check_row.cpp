@@ -1,5 +1,5 @@
 // The row of "tavixlist check": its arguments and its help; both builds have it.
-#include "command/commands.h"
+#include "check_command.h"
 
 namespace tavixlist {
 namespace {

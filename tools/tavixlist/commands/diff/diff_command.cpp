@@ -1,6 +1,7 @@
 // tavixlist diff OLD NEW [--json]
-#include "command/commands.h"
-#include "comparison/list_diff.h"
+#include "diff_command.h"
+
+#include "comparison/diff_report.h"
 #include "files/list_loading.h"
 #include "output/output.h"
 #include "text/text_display.h"

@@ -1,5 +1,5 @@
 // The row of "tavixlist diff": its arguments and its help.
-#include "command/commands.h"
+#include "diff_command.h"
 
 namespace tavixlist {
 namespace {

@@ -1,5 +1,6 @@
 // tavixlist encode A.B.C.D
-#include "command/commands.h"
+#include "encode_command.h"
+
 #include "output/output.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"

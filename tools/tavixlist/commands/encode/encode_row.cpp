@@ -1,5 +1,5 @@
 // The row of "tavixlist encode": its arguments and its help.
-#include "command/commands.h"
+#include "encode_command.h"
 
 namespace tavixlist {
 namespace {

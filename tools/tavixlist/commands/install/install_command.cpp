@@ -1,14 +1,14 @@
 // tavixlist install FILE [--to FOLDER] [--force] [--backup] [--timeout SECONDS]:
 // the live list replaced in one step, after lint has passed the new one.
+#include "install_command.h"
+
 #include <cstdio>
 #include <optional>
 
 #include "base/owned.h"
-#include "command/commands.h"
+#include "comparison/diff_report.h"
 #include "durations/timeout_text.h"
-#include "comparison/list_diff.h"
 #include "files/file_replace.h"
-#include "files/file_replace_steps.h"
 #include "files/list_loading.h"
 #include "files/list_lock.h"
 #include "linting/lint_report.h"
@@ -66,7 +66,7 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     // The live list as it was, for the report of what changed, read just
     // before it is replaced; none is an empty list.
     const NativePath target = ListPathIn(folder);
-    const std::string target_text = replace_steps::PathText(target);
+    const std::string target_text = PathText(target);
     // Another keeper's install, set or remove of the live list is waited
     // for, within the same timeout.
     const Expected<ListLock> lock = ListLock::Take(target, options.timeout_ms);
@@ -81,11 +81,11 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     const bool backup_placed = replaced->backup_missed.empty();
     if (!backup_placed) WriteErr("tavixlist install: the new list is live, but " + replaced->backup_missed + "\n");
     const bool existed = previous.existed;
-    const Expected<ListModel> old_list = existed ? BuildListModel(std::move(previous.bytes)) : ListModel{};
+    const Expected<ListModel> old_list = existed ? ListModelOfBytes(std::move(previous.bytes)) : ListModel{};
     const bool compared = old_list.has_value();
     std::string report = "installed " + file.text + " as " + target_text + "\n";
     if (options.keep_backup && existed && backup_placed) {
-        report += "kept the previous list as " + replace_steps::PathText(BackupPathOf(target)) + "\n";
+        report += "kept the previous list as " + PathText(BackupPathOf(target)) + "\n";
     }
     if (!compared) {
         // Installing a mended list over one the library cannot read is what install is for.

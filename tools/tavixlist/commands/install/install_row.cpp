@@ -1,5 +1,5 @@
 // The row of "tavixlist install": its arguments and its help; both builds have it.
-#include "command/commands.h"
+#include "install_command.h"
 
 namespace tavixlist {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "answers/answering_library.h"
+#include "answers/answering_library_windows.h"
 #include "base/path_room.h"
 #include "list/list_names.h"
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist {
 

@@ -1,5 +1,6 @@
 // tavixlist lint FILE [--json | --format text|json|sarif] [--strict] [--all]
-#include "command/commands.h"
+#include "lint_command.h"
+
 #include "files/list_loading.h"
 #include "linting/lint_report.h"
 #include "output/output.h"

@@ -1,6 +1,7 @@
 // The row of "tavixlist lint": its arguments and its help, every rule by
 // severity among it, from the table of rules.
-#include "command/commands.h"
+#include "lint_command.h"
+
 #include "linting/rules_help.h"
 
 namespace tavixlist {

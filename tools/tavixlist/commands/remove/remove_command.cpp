@@ -1,7 +1,8 @@
 // tavixlist remove LIST NAME [--timeout SECONDS]
+#include "remove_command.h"
+
 #include <vector>
 
-#include "command/commands.h"
 #include "durations/timeout_text.h"
 #include "edits/edit_lint.h"
 #include "edits/list_edit.h"

@@ -1,5 +1,5 @@
 // The row of "tavixlist remove": its arguments and its help.
-#include "command/commands.h"
+#include "remove_command.h"
 
 namespace tavixlist {
 namespace {

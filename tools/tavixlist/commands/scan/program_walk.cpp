@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/windows/owned_handle.h"
-#include "native/long_path.h"
-#include "native/utf16_text.h"
+#include "native/long_path_windows.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist {
 namespace {

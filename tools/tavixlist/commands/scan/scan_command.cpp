@@ -1,16 +1,17 @@
 // tavixlist scan FOLDER [--list FILE] [--dll PATH] [--json]: every program
 // under FOLDER asked of the library, each answer explained by the library's
 // own code; the two must agree.
+#include "scan_command.h"
+
 #include <windows.h>
 
 #include <vector>
 
-#include "answers/answering_library.h"
-#include "answers/check_explanation.h"
-#include "command/commands.h"
-#include "native/long_path.h"
-#include "native/utf16_text.h"
-#include "output/interrupt.h"
+#include "answers/answering_library_windows.h"
+#include "answers/check_explanation_windows.h"
+#include "native/long_path_windows.h"
+#include "native/utf16_text_windows.h"
+#include "output/interrupt_windows.h"
 #include "output/output.h"
 #include "program_walk.h"
 #include "scan_progress.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "answers/check_explanation.h"
+#include "answers/check_explanation_windows.h"
 
 namespace tavixlist {
 

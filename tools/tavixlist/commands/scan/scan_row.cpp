@@ -1,5 +1,5 @@
 // The row of "tavixlist scan": its arguments and its help; both builds have it.
-#include "command/commands.h"
+#include "scan_command.h"
 
 namespace tavixlist {
 namespace {

@@ -1,8 +1,9 @@
 // tavixlist set LIST NAME [--min V | --no-min] [--max V | --no-max] [--force] [--create] [--timeout SECONDS]
+#include "set_command.h"
+
 #include <algorithm>
 #include <vector>
 
-#include "command/commands.h"
 #include "durations/timeout_text.h"
 #include "edits/edit_lint.h"
 #include "edits/list_edit.h"

@@ -1,5 +1,5 @@
 // The row of "tavixlist set": its arguments and its help.
-#include "command/commands.h"
+#include "set_command.h"
 
 namespace tavixlist {
 namespace {

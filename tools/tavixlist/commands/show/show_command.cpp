@@ -1,7 +1,8 @@
 // tavixlist show LIST [NAME] [--json]
+#include "show_command.h"
+
 #include "bounds/bound_json.h"
 #include "bounds/bounds_text.h"
-#include "command/commands.h"
 #include "files/list_loading.h"
 #include "json/json_document.h"
 #include "output/output.h"

@@ -1,5 +1,5 @@
 // The row of "tavixlist show": its arguments and its help.
-#include "command/commands.h"
+#include "show_command.h"
 
 namespace tavixlist {
 namespace {

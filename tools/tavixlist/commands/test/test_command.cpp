@@ -1,6 +1,7 @@
 // tavixlist test LIST CASES [--json]
+#include "test_command.h"
+
 #include "cases/list_cases.h"
-#include "command/commands.h"
 #include "files/list_loading.h"
 #include "json/json_document.h"
 #include "output/output.h"

@@ -1,5 +1,5 @@
 // The row of "tavixlist test": its arguments and its help.
-#include "command/commands.h"
+#include "test_command.h"
 
 namespace tavixlist {
 namespace {

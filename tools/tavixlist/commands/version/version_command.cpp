@@ -1,11 +1,12 @@
 // tavixlist version PATH: the file version as the library reads it.
+#include "version_command.h"
+
 #include <windows.h>
 
 #include "check/windows/identity.h"
 
-#include "command/commands.h"
 #include "files/file_open.h"
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 #include "output/output.h"
 #include "text/text_display.h"
 #include "versions/version_format.h"

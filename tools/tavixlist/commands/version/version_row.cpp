@@ -1,5 +1,5 @@
 // The row of "tavixlist version": its arguments and its help; both builds have it.
-#include "command/commands.h"
+#include "version_command.h"
 
 namespace tavixlist {
 namespace {

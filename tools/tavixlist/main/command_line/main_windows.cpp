@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "command_line/tool.h"
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 
 int wmain(int argc, wchar_t **argv) {
     std::vector<tavixlist::Argument> arguments;

@@ -3,7 +3,6 @@
 #include <exception>
 #include <new>
 
-#include "command/commands.h"
 #include "command_line/arguments.h"
 #include "command_line/command_help.h"
 #include "command_line/tool.h"
@@ -11,6 +10,19 @@
 #include "output/change_note.h"
 #include "output/output.h"
 #include "text/text_display.h"
+
+// Each command's row and run, from the include folder of its own library.
+#include "check_command.h"
+#include "diff_command.h"
+#include "encode_command.h"
+#include "install_command.h"
+#include "lint_command.h"
+#include "remove_command.h"
+#include "scan_command.h"
+#include "set_command.h"
+#include "show_command.h"
+#include "test_command.h"
+#include "version_command.h"
 
 namespace tavixlist {
 namespace {
@@ -45,7 +57,7 @@ const Command kToolVersionCommand = {
     .listed = false,
 };
 
-// Adding a command is its row and its run in its own folder, and its name here.
+// Adding a command is its header, row and run in its own folder, and its name here.
 const Command *const kCommands[] = {
     &kCheckCommand, &kLintCommand, &kVersionCommand,     &kEncodeCommand, &kShowCommand,
     &kDiffCommand,  &kTestCommand, &kSetCommand,         &kRemoveCommand, &kInstallCommand,

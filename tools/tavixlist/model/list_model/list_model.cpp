@@ -104,17 +104,6 @@ std::vector<UnreadLine> UnreadLinesAfter(std::string_view raw, size_t mark, size
 
 }  // namespace
 
-Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes) {
-    char block[64 * 1024];
-    for (;;) {
-        const size_t n = std::fread(block, 1, sizeof block, file);
-        bytes.append(block, n);
-        if (n < sizeof block) break;
-    }
-    if (std::ferror(file)) return Failure{std::strerror(errno)};
-    return {};
-}
-
 const ListName *ListModel::Find(std::string_view name) const {
     const std::optional<uint32_t> found =
         index_.Find(HashBytes(name), [&](uint32_t place) { return names[place].name == name; });
@@ -157,33 +146,6 @@ std::string ListTooLargeWords(uint64_t size) {
     return "the list holds " + std::to_string(size) +
            " bytes, 2 GiB or more: larger than a list may be, as its positions and line lengths are "
            "signed 32-bit numbers, and every lookup would read all of it";
-}
-
-Expected<uint64_t> ListFileSize(std::FILE *file) {
-#ifdef _WIN32
-    const bool at_end = _fseeki64(file, 0, SEEK_END) == 0;
-    const int64_t end = at_end ? _ftelli64(file) : -1;
-#else
-    const bool at_end = fseeko(file, 0, SEEK_END) == 0;
-    const int64_t end = at_end ? static_cast<int64_t>(ftello(file)) : -1;
-#endif
-    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return Failure{std::strerror(errno)};
-    return static_cast<uint64_t>(end);
-}
-
-Expected<ListModel> ReadListModel(std::FILE *file) {
-    const Expected<uint64_t> size = ListFileSize(file);
-    if (!size) return size.failure();
-    if (*size >= kListSizeLimit) return Failure{ListTooLargeWords(*size) + "; it is not read"};
-    // Room for the whole file at once, so that its bytes are never copied
-    // into a buffer grown on the way.
-    std::string raw;
-    raw.reserve(static_cast<size_t>(*size));
-    if (Expected<void> read = ReadAllBytes(file, raw); !read) return std::move(read).failure();
-    if (raw.size() >= kListSizeLimit) {  // grown while it was read
-        return Failure{ListTooLargeWords(raw.size()) + "; it is not read"};
-    }
-    return BuildListModel(std::move(raw));
 }
 
 Expected<ListModel> BuildListModel(std::string raw) {

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -186,17 +185,6 @@ constexpr uint64_t kListSizeLimit = uint64_t{1} << 31;
 
 // What is said of a list of `size` bytes, kListSizeLimit or more.
 std::string ListTooLargeWords(uint64_t size);
-
-// The size of `file`, opened in binary mode, which is left at its start.
-Expected<uint64_t> ListFileSize(std::FILE *file);
-
-// Reads `file`, opened in binary mode, from its start to its end and builds
-// its model. A failure on a read error too, and for a file of kListSizeLimit
-// bytes or more, which is not read at all.
-Expected<ListModel> ReadListModel(std::FILE *file);
-
-// Reads `file` from where it stands to its end, appending to `bytes`.
-Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes);
 
 // The entry of one of the model's lines by the core's grammar, parsed anew;
 // null for a line that is no entry. Throws std::bad_alloc when memory runs out.

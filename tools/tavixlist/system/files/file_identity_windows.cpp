@@ -3,8 +3,8 @@
 
 #include "base/windows/owned_handle.h"
 #include "files/file_identity.h"
-#include "native/long_path.h"
-#include "native/utf16_text.h"
+#include "native/long_path_windows.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist {
 

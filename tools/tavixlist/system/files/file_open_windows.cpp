@@ -9,7 +9,7 @@
 #include "base/owned_descriptor.h"
 #include "base/windows/owned_handle.h"
 #include "files/file_open.h"
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist {
 namespace {

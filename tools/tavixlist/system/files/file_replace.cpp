@@ -119,7 +119,14 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_v
     PreviousBytes &before = previous != nullptr ? *previous : read_here;
     if (options.keep_backup || previous != nullptr) {
         Expected<void> read = RetryUntil(
-            [&] { return ReadWholeFile(file, before.bytes, before.existed, before.identity); }, file, deadline);
+            [&]() -> Step {
+                Expected<FileReading> reading = ReadWholeFile(file);
+                if (!reading) return std::move(reading).failure();
+                if (reading->held) return std::move(reading->held);
+                before = std::move(reading->file);
+                return StepDone();
+            },
+            file, deadline);
         if (!read) return std::move(read).failure();
     }
     // What was read here is what the rename replaces, as what the caller read is.

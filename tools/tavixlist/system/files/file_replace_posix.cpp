@@ -167,28 +167,26 @@ Expected<void> CanBeReplaced(const std::string &path) {
     return {};
 }
 
-Step ReadWholeFile(const std::string &path, std::string &bytes, bool &exists, FileIdentity &identity) {
-    exists = true;
-    identity = FileIdentity{};
-    const tavix::OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file) {
-        if (errno == ENOENT) {
-            exists = false;
-            return StepDone();
-        }
+Expected<FileReading> ReadWholeFile(const std::string &path) {
+    FileReading reading;
+    PreviousBytes &file = reading.file;
+    const tavix::OwnedDescriptor opened(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!opened) {
+        if (errno == ENOENT) return reading;
         return Failure{"cannot open " + path + ": " + std::strerror(errno)};
     }
-    bytes.clear();
+    file.existed = true;
     char block[64 * 1024];
     for (;;) {
-        const ssize_t got = read(file.get(), block, sizeof block);
+        const ssize_t got = read(opened.get(), block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return Failure{"cannot read " + path + ": " + std::strerror(errno)};
         if (got == 0) {
-            if (!IdentityOfDescriptor(file.get(), identity)) return Failure{"cannot look at " + path + ": " + std::strerror(errno)};
-            return StepDone();
+            if (!IdentityOfDescriptor(opened.get(), file.identity))
+                return Failure{"cannot look at " + path + ": " + std::strerror(errno)};
+            return reading;
         }
-        bytes.append(block, static_cast<size_t>(got));
+        file.bytes.append(block, static_cast<size_t>(got));
     }
 }
 
@@ -206,7 +204,5 @@ unsigned long long MillisecondsNow() {
     return static_cast<unsigned long long>(now.tv_sec) * 1000ull +
            static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
 }
-
-std::string PathText(const std::string &path) { return path; }
 
 }  // namespace tavixlist::replace_steps

@@ -1,5 +1,5 @@
 // The steps of an atomic replacement that differ between Windows and POSIX;
-// file_replace.cpp joins them, and install reads the live list with them.
+// file_replace.cpp joins them, and the list's lock waits with them.
 #pragma once
 
 #include <optional>
@@ -8,10 +8,11 @@
 
 #include "failure/expected.h"
 #include "files/file_identity.h"
+#include "files/file_replace.h"
 #include "native/argument.h"
 
 #ifdef _WIN32
-#include "output/interrupt.h"
+#include "output/interrupt_windows.h"
 #else
 #include <signal.h>
 #endif
@@ -73,10 +74,15 @@ Step PlaceAsNew(const NativePath &from, const NativePath &to, bool &taken);
 // read-only file).
 Expected<void> CanBeReplaced(const NativePath &path);
 
+// A reading of a whole file: what it held, or that another holds it now.
+struct FileReading {
+    std::optional<Held> held;  // nothing read, and worth reading again
+    PreviousBytes file;        // without `held`: its bytes and identity, or that there is none
+};
+
 // The whole of `path`, also while others read it; held while one holds it
-// who shares no reading. `exists` is false, and the step done, when there is
-// no such file. `identity` is that of the file read.
-Step ReadWholeFile(const NativePath &path, std::string &bytes, bool &exists, FileIdentity &identity);
+// who shares no reading. No such file is a reading with `existed` false.
+Expected<FileReading> ReadWholeFile(const NativePath &path);
 
 // The note on standard error that `target` has `others` other hard links,
 // which a replacement leaves with the old bytes.
@@ -85,8 +91,5 @@ void NoteOtherHardLinks(const NativePath &target, unsigned long long others);
 void RemoveFile(const NativePath &path);
 void SleepFor(unsigned milliseconds);
 unsigned long long MillisecondsNow();
-
-// The path in UTF-8, for messages.
-std::string PathText(const NativePath &path);
 
 }  // namespace tavixlist::replace_steps

@@ -5,8 +5,8 @@
 
 #include "base/windows/owned_handle.h"
 #include "files/file_replace_steps.h"
-#include "native/long_path.h"
-#include "native/utf16_text.h"
+#include "native/long_path_windows.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist::replace_steps {
 namespace {
@@ -161,38 +161,35 @@ Expected<void> CanBeReplaced(const std::wstring &path) {
     return {};
 }
 
-Step ReadWholeFile(const std::wstring &path, std::string &bytes, bool &exists, FileIdentity &identity) {
-    identity = FileIdentity{};
+Expected<FileReading> ReadWholeFile(const std::wstring &path) {
+    FileReading reading;
+    PreviousBytes &file = reading.file;
     // Every kind of sharing, so that no reader or writer is kept out meanwhile.
-    tavix::OwnedHandle file(CreateFileW(LongPath(path).c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    exists = true;
-    if (!file) {
+    tavix::OwnedHandle opened(CreateFileW(LongPath(path).c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!opened) {
         const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
-            exists = false;
-            return StepDone();
-        }
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return reading;
         std::string why = "cannot open " + PathText(path) + ": " + SystemErrorText(code);
-        if (IsHeld(code)) return StepHeld(std::move(why));
+        if (IsHeld(code)) return FileReading{Held{std::move(why)}, {}};
         return Failure{std::move(why)};
     }
-    bytes.clear();
+    file.existed = true;
     char block[64 * 1024];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), block, sizeof block, &got, nullptr)) {
+        if (!ReadFile(opened.get(), block, sizeof block, &got, nullptr)) {
             const DWORD code = GetLastError();
             std::string why = "cannot read " + PathText(path) + ": " + SystemErrorText(code);
-            if (IsHeld(code)) return StepHeld(std::move(why));
+            if (IsHeld(code)) return FileReading{Held{std::move(why)}, {}};
             return Failure{std::move(why)};
         }
         if (got == 0) {
-            if (IdentityOfHandle(file.get(), identity)) return StepDone();
+            if (IdentityOfHandle(opened.get(), file.identity)) return reading;
             return Failure{"cannot look at " + PathText(path) + ": " + SystemErrorText(GetLastError())};
         }
-        bytes.append(block, got);
+        file.bytes.append(block, got);
     }
 }
 
@@ -201,7 +198,5 @@ void RemoveFile(const std::wstring &path) { DeleteFileW(LongPath(path).c_str());
 void SleepFor(unsigned milliseconds) { Sleep(milliseconds); }
 
 unsigned long long MillisecondsNow() { return GetTickCount64(); }
-
-std::string PathText(const std::wstring &path) { return Utf8FromUtf16(path); }
 
 }  // namespace tavixlist::replace_steps

@@ -1,5 +1,8 @@
 #include "files/list_loading.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "base/owned.h"
@@ -10,6 +13,46 @@ namespace {
 Failure CannotOpen(const std::string &shown, const std::string &why) { return {"cannot open " + shown + ": " + why}; }
 Failure CannotRead(const std::string &shown, const std::string &why) { return {"cannot read " + shown + ": " + why}; }
 
+// The one test of the limit that every reading of a list applies.
+bool WithinSizeLimit(uint64_t size) { return size < kListSizeLimit; }
+Failure NotRead(uint64_t size) { return {ListTooLargeWords(size) + "; it is not read"}; }
+
+// Reads `file` from where it stands to its end, appending to `bytes`.
+Expected<void> ReadAllBytes(std::FILE *file, std::string &bytes) {
+    char block[64 * 1024];
+    for (;;) {
+        const size_t n = std::fread(block, 1, sizeof block, file);
+        bytes.append(block, n);
+        if (n < sizeof block) break;
+    }
+    if (std::ferror(file)) return Failure{std::strerror(errno)};
+    return {};
+}
+
+// The size of `file`, opened in binary mode, which is left at its start.
+Expected<uint64_t> ListFileSize(std::FILE *file) {
+#ifdef _WIN32
+    const bool at_end = _fseeki64(file, 0, SEEK_END) == 0;
+    const int64_t end = at_end ? _ftelli64(file) : -1;
+#else
+    const bool at_end = fseeko(file, 0, SEEK_END) == 0;
+    const int64_t end = at_end ? static_cast<int64_t>(ftello(file)) : -1;
+#endif
+    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return Failure{std::strerror(errno)};
+    return static_cast<uint64_t>(end);
+}
+
+// Reads `file`, opened in binary mode and of `size` bytes below the limit,
+// from its start to its end and builds its model.
+Expected<ListModel> ReadListModel(std::FILE *file, uint64_t size) {
+    // Room for the whole file at once, so that its bytes are never copied
+    // into a buffer grown on the way.
+    std::string raw;
+    raw.reserve(static_cast<size_t>(size));
+    if (Expected<void> read = ReadAllBytes(file, raw); !read) return std::move(read).failure();
+    return ListModelOfBytes(std::move(raw));  // held to the limit again: it may have grown while it was read
+}
+
 }  // namespace
 
 bool NamesNothing(const Argument &file) {
@@ -18,17 +61,32 @@ bool NamesNothing(const Argument &file) {
            std::filesystem::file_type::not_found;
 }
 
+Expected<ListModel> ListModelOfBytes(std::string bytes) {
+    if (!WithinSizeLimit(bytes.size())) return NotRead(bytes.size());
+    return BuildListModel(std::move(bytes));
+}
+
+Expected<void> RefuseTooLargeList(const NativePath &path, const std::string &shown) {
+    const Expected<tavix::OwnedFile> raw = OpenForReading(path);
+    if (!raw) return {};
+    const Expected<uint64_t> size = ListFileSize(raw->get());
+    if (!size) return {};
+    if (WithinSizeLimit(*size)) return {};
+    return Failure{"refused the list " + shown + ": " + ListTooLargeWords(*size)};
+}
+
 Expected<ListModel> LoadList(const NativePath &path, const std::string &shown, const ListLoading &how) {
     const Expected<tavix::OwnedFile> raw = OpenRegularFileForReading(path, how.writers);
     if (!raw) return CannotOpen(shown, raw.failure().message);
     const Expected<uint64_t> size = ListFileSize(raw->get());
     if (!size) return CannotRead(shown, size.failure().message);
-    if (*size >= kListSizeLimit && how.sized_when_too_large) {
+    if (!WithinSizeLimit(*size)) {
+        if (!how.sized_when_too_large) return CannotRead(shown, NotRead(*size).message);
         ListModel model;
         model.too_large_size = *size;
         return model;
     }
-    Expected<ListModel> model = ReadListModel(raw->get());
+    Expected<ListModel> model = ReadListModel(raw->get(), *size);
     if (!model) return CannotRead(shown, model.failure().message);
     if (how.identity != nullptr && !IdentityOfOpenFile(raw->get(), *how.identity)) {
         return Failure{"cannot look at " + shown};

@@ -1,6 +1,7 @@
 // Reading a file named on the command line: a list into its model, or a file
 // of other text whole. Every command loads its lists here, so that a list is
-// refused alike everywhere: "cannot open FILE: why", "cannot read FILE: why".
+// refused alike everywhere: "cannot open FILE: why", "cannot read FILE: why",
+// and a list of kListSizeLimit bytes or more by its size alone.
 #pragma once
 
 #include <string>
@@ -31,6 +32,16 @@ Expected<ListModel> LoadList(const NativePath &path, const std::string &shown, c
 inline Expected<ListModel> LoadList(const Argument &file, const ListLoading &how = {}) {
     return LoadList(file.native, file.text, how);
 }
+
+// The model of a list whose bytes were read already (the live list that
+// install replaced), refused as LoadList refuses a list it read: a failure,
+// without the file's name, for 2 GiB or more or a line too long.
+Expected<ListModel> ListModelOfBytes(std::string bytes);
+
+// LoadList's refusal of a list by its size alone, before any copy of it is
+// made: "refused the list SHOWN: why" for 2 GiB or more. A file that cannot
+// be opened or sized passes, for the reading after this one to tell.
+Expected<void> RefuseTooLargeList(const NativePath &path, const std::string &shown);
 
 // Whether `file` names nothing yet: no file, no folder, no link.
 bool NamesNothing(const Argument &file);

@@ -2,8 +2,8 @@
 
 #include "files/file_replace_steps.h"
 #include "files/list_lock_steps.h"
-#include "native/long_path.h"
-#include "native/utf16_text.h"
+#include "native/long_path_windows.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist {
 namespace lock_steps {

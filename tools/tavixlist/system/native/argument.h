@@ -17,4 +17,7 @@ struct Argument {
     NativePath native;
 };
 
+// A path in UTF-8, for messages.
+std::string PathText(const NativePath &path);
+
 }  // namespace tavixlist

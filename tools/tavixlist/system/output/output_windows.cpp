@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 #include "output/output.h"
 
 namespace tavixlist {

@@ -1,4 +1,4 @@
-#include "answers/answering_library.h"
+#include "answers/answering_library_windows.h"
 
 #include <cwchar>
 #include <vector>
@@ -7,8 +7,8 @@
 #include "list/windows/list_file.h"
 #include "list/list_names.h"
 #include "list/list_place.h"
-#include "native/utf16_text.h"
-#include "output/interrupt.h"
+#include "native/utf16_text_windows.h"
+#include "output/interrupt_windows.h"
 
 namespace tavixlist {
 namespace {

@@ -1,4 +1,4 @@
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 
 #include <climits>
 #include <new>

@@ -10,6 +10,14 @@
 #include "command/parsed_arguments.h"
 #include "failure/expected.h"
 
+// The run of a command that needs Windows; a build for another system has
+// none, and says so when the command is asked for.
+#ifdef _WIN32
+#define TAVIXLIST_WINDOWS_RUN(run) run
+#else
+#define TAVIXLIST_WINDOWS_RUN(run) nullptr
+#endif
+
 namespace tavixlist {
 
 struct PositionalArgument {

@@ -11,7 +11,7 @@
 
 #include "base/windows/owned_handle.h"
 #include "failure/expected.h"
-#include "files/temporary_folder.h"
+#include "files/temporary_folder_windows.h"
 
 namespace tavixlist {
 

@@ -1,4 +1,4 @@
-#include "answers/check_explanation.h"
+#include "answers/check_explanation_windows.h"
 
 #include <cstring>
 

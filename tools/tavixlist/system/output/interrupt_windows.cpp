@@ -1,4 +1,4 @@
-#include "output/interrupt.h"
+#include "output/interrupt_windows.h"
 
 namespace tavixlist {
 namespace {

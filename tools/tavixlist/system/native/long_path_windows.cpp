@@ -1,4 +1,4 @@
-#include "native/long_path.h"
+#include "native/long_path_windows.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "files/temporary_folder.h"
+#include "files/temporary_folder_windows.h"
 
 #include <windows.h>
 
-#include "native/utf16_text.h"
+#include "native/utf16_text_windows.h"
 
 namespace tavixlist {
 namespace {

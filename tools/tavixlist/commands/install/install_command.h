@@ -1,0 +1,14 @@
+// tavixlist install: its row, for the tool's table, and its run. Only the tool's
+// top sees this header: no other command links this command's library.
+#pragma once
+
+#include "command/command_row.h"
+#include "command/parsed_arguments.h"
+#include "failure/expected.h"
+
+namespace tavixlist {
+
+extern const Command kInstallCommand;
+Expected<int> RunInstall(const ParsedArguments &arguments);
+
+}  // namespace tavixlist
