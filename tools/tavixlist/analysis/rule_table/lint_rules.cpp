@@ -59,7 +59,9 @@ constexpr RuleInfo kRules[] = {
     {Rule::kBoundTrailing, "bound-trailing", kError,
      "characters after the digits of a bound (a dotted version among them): the library ignores them",
      "only white space after the digits of a bound"},
-    {Rule::kMinAboveMax, "min-above-max", kError, "\"MinVersion\" above \"MaxVersion\": never compatible"},
+    {Rule::kMinAboveMax, "min-above-max", kError,
+     "\"MinVersion\" above \"MaxVersion\", or \"MinVersion\" all ones, which is above every version that can be "
+     "asked about: never compatible"},
     {Rule::kMoreFindings, "more-findings", kError,
      "the count of a line's findings past the first 16, errors among them; errors are never the ones hidden while "
      "a warning is shown, and the totals count them all",
