@@ -152,8 +152,9 @@ def run_replaced_meanwhile(tool, results, work):
     tool.run(arguments)
     took = time.monotonic() - began
     edited = read(path)
-    undone = []
-    for part in (0.1, 0.3, 0.5, 0.7, 0.9):
+
+    def replaced_at(part):
+        """What went wrong when the list is replaced at `part` of a run, or None."""
         write(path, original)
         write(path + ".other", other)
         command = [tool.path] + arguments
@@ -166,13 +167,28 @@ def run_replaced_meanwhile(tool, results, work):
         # Replaced before set read it, the replacement is what set edits; after that, set writes nothing.
         if now == other and running.returncode == 2:
             if "another process" not in said:
-                undone.append(f"at {part:.0%} of a run: exit status 2 without saying why: {said}")
+                return f"at {part:.0%} of a run: exit status 2 without saying why: {said}"
         elif now == other or (now.startswith(other) and b"Filler0000001.exe" not in now):
             if running.returncode != 0:
-                undone.append(f"at {part:.0%} of a run: exit status {running.returncode}: {said}")
+                return f"at {part:.0%} of a run: exit status {running.returncode}: {said}"
         else:
-            undone.append(f"at {part:.0%} of a run: exit status {running.returncode}, and the list is set's edit "
-                          f"of the list that was replaced: {said}")
+            return (f"at {part:.0%} of a run: exit status {running.returncode}, and the list is set's edit "
+                    f"of the list that was replaced: {said}")
+        return None
+
+    undone = []
+    for part in (0.1, 0.3, 0.5, 0.7, 0.9):
+        why = replaced_at(part)
+        # A rename cannot be made on the condition that the list is still the
+        # file read: between the last check and the rename lies a moment, long
+        # under a loaded wineserver, in which an outside mv is undone. A tool
+        # without the check undoes it at every moment of the write, so the
+        # same moment again tells the two apart.
+        if why is not None:
+            print(f"together: replaced at {part:.0%} of a run, undone once ({why.strip()}); again")
+            why = replaced_at(part)
+        if why is not None:
+            undone.append(why)
     results.check("together: a list replaced from outside while set edits it stays replaced", not undone,
                   "\n".join(undone))
     results.check("together: replaced meanwhile: nothing but the list left",

@@ -30,11 +30,6 @@ Expected<void> RetryUntil(const Take &take, const NativePath &target, unsigned l
     }
 }
 
-// Renames `temporary` over `target`, again and again while the system refuses
-// it, until `deadline`.
-Expected<void> RenameUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline) {
-    return RetryUntil([&] { return RenameOver(temporary, target); }, target, deadline);
-}
 
 // The target read, to be held to its identity just before the rename.
 struct AsRead {
@@ -58,6 +53,19 @@ struct AsRead {
     }
 };
 
+// Renames `temporary` over `target`, again and again while the system refuses
+// it, until `deadline`. The target is held to the file read right before each
+// try, so that a pause between tries opens no window for a replacement.
+Expected<void> RenameUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline,
+                           const AsRead &read = {}) {
+    return RetryUntil(
+        [&]() -> Step {
+            if (Expected<void> still = read.Check(target); !still) return std::move(still).failure();
+            return RenameOver(temporary, target);
+        },
+        target, deadline);
+}
+
 // Puts the temporary file in place where nothing was: what appears there
 // meanwhile is not replaced.
 Expected<void> PlaceUntil(const NativePath &temporary, const NativePath &target, unsigned long long deadline,
@@ -80,10 +88,9 @@ Expected<void> ReplaceOnce(const NativePath &target, std::string_view bytes, uns
     Expected<NativePath> temporary = WriteTemporaryBeside(target, bytes);
     if (!temporary) return std::move(temporary).failure();
     tavix::ScopeExit remove_temporary([&temporary] { RemoveFile(*temporary); });
-    if (Expected<void> still = read.Check(target); !still) return still;
     Expected<void> renamed = read.identity != nullptr && !read.identity->exists
                                  ? PlaceUntil(*temporary, target, deadline, read)
-                                 : RenameUntil(*temporary, target, deadline);
+                                 : RenameUntil(*temporary, target, deadline, read);
     if (renamed) remove_temporary.Dismiss();
     return renamed;
 }
