@@ -81,7 +81,7 @@ TEST(ListModel, EachNameHasItsDecidingLine) {
     const ListName *a = model.Find("A.exe");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->line, 1u);
-    EXPECT_EQ(std::vector<size_t>(a->shadowed.begin(), a->shadowed.end()), (std::vector<size_t>{5}));
+    EXPECT_EQ(std::vector<size_t>(model.Shadowed(*a).begin(), model.Shadowed(*a).end()), (std::vector<size_t>{5}));
     ASSERT_TRUE(a->highest().has_value());
     EXPECT_EQ(a->highest()->value(), 1u);
     EXPECT_EQ(a->range().highest, 1u);
@@ -89,7 +89,7 @@ TEST(ListModel, EachNameHasItsDecidingLine) {
     const ListName *b = model.Find("B.exe");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->line, 4u);
-    EXPECT_EQ(std::vector<size_t>(b->shadowed.begin(), b->shadowed.end()), (std::vector<size_t>{6}));
+    EXPECT_EQ(std::vector<size_t>(model.Shadowed(*b).begin(), model.Shadowed(*b).end()), (std::vector<size_t>{6}));
     EXPECT_EQ(model.Find("a.exe")->line, 2u);
     EXPECT_EQ(model.Find("C.exe"), nullptr);
     EXPECT_EQ(EntryOf(model, model.Line(3)), nullptr) << "an odd number of fields is no entry";
@@ -131,7 +131,7 @@ TEST(ListModel, ReadsEachLineAsTheLibraryParsesIt) {
         const ListName *listed = model.NameOf(line);
         ASSERT_EQ(listed != nullptr, name != nullptr);
         if (listed == nullptr) continue;
-        EXPECT_EQ(listed->name, name);
+        EXPECT_EQ(listed->name(), name);
         if (listed->line != line.number) continue;  // a shadowed line: its name's bounds are another line's
         const auto text_of = [&](const char *key) {
             const char *value = tavix::FindValue(parsed.get(), key);

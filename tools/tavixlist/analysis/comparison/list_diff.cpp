@@ -52,12 +52,12 @@ std::vector<NameDiff> DiffLists(const ListModel &old_list, const ListModel &new_
     constexpr size_t kAhead = 16;
     const std::vector<ListName> &old_names = old_list.names, &new_names = new_list.names;
     for (size_t i = 0; i < old_names.size(); ++i) {
-        if (i + kAhead < old_names.size()) new_list.Prefetch(old_names[i + kAhead].name);
-        AddDiff(old_names[i].name, &old_names[i], new_list.Find(old_names[i].name), diffs);
+        if (i + kAhead < old_names.size()) new_list.Prefetch(old_names[i + kAhead].name());
+        AddDiff(old_names[i].name(), &old_names[i], new_list.Find(old_names[i].name()), diffs);
     }
     for (size_t i = 0; i < new_names.size(); ++i) {
-        if (i + kAhead < new_names.size()) old_list.Prefetch(new_names[i + kAhead].name);
-        if (old_list.Find(new_names[i].name) == nullptr) AddDiff(new_names[i].name, nullptr, &new_names[i], diffs);
+        if (i + kAhead < new_names.size()) old_list.Prefetch(new_names[i + kAhead].name());
+        if (old_list.Find(new_names[i].name()) == nullptr) AddDiff(new_names[i].name(), nullptr, &new_names[i], diffs);
     }
     return diffs;
 }

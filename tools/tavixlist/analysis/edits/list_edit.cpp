@@ -122,7 +122,7 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
     const ListName *listed = list.Find(name);
     if (listed == nullptr) return edit;
     edit.lines.push_back(listed->line);
-    edit.lines.insert(edit.lines.end(), listed->shadowed.begin(), listed->shadowed.end());
+    edit.lines.insert(edit.lines.end(), list.Shadowed(*listed).begin(), list.Shadowed(*listed).end());
     const std::string_view raw = list.Raw();
     size_t kept_from = 0;
     for (const size_t number : edit.lines) {

@@ -19,7 +19,7 @@ NameRules::NameRules(const ListModel &list, bool every_line) : list_(list) {
 void NameRules::Prefetch(const ListLine &line) const {
     // Only a deciding line's name is looked up.
     const ListName *name = list_.NameOf(line);
-    if (name != nullptr && name->line == line.number) folded_names_.Prefetch(HashBytes(name->name, LowerAscii));
+    if (name != nullptr && name->line == line.number) folded_names_.Prefetch(HashBytes(name->name(), LowerAscii));
 }
 
 void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report) {
@@ -54,7 +54,7 @@ void NameRules::Check(size_t number, std::string_view name, const BlacklistEntry
     const std::optional<uint32_t> other =
         folded_names_.FindOrAdd(
             HashBytes(name, LowerAscii), place,
-            [&](uint32_t earlier) { return EqualIgnoringAsciiCase(list_.names[earlier].name, name); });
+            [&](uint32_t earlier) { return EqualIgnoringAsciiCase(list_.names[earlier].name(), name); });
     if (other) {
         const size_t other_line = list_.names[*other].line;
         report.Add(Severity::kWarning, Rule::kNameCase,

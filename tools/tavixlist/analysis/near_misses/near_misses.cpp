@@ -107,7 +107,7 @@ NearMisses FindNearMisses(const ListModel &list, std::string_view name, size_t d
     if (deciding_line != 0) {
         // The later lines for the same name, which the library never reads.
         if (const ListName *listed = list.Find(name)) {
-            for (const size_t number : listed->shadowed) {
+            for (const size_t number : list.Shadowed(*listed)) {
                 Finder::Note(found, number, list.RawText(list.Line(number)),
                              "never read: line " + std::to_string(deciding_line) + " decides for this name");
             }

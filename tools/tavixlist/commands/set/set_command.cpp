@@ -73,7 +73,7 @@ Expected<int> RunSet(const ParsedArguments &arguments) {
     std::vector<size_t> judged;
     if (const ListName *listed = list.Find(name)) {
         judged.push_back(listed->line);
-        judged.insert(judged.end(), listed->shadowed.begin(), listed->shadowed.end());
+        judged.insert(judged.end(), list.Shadowed(*listed).begin(), list.Shadowed(*listed).end());
     }
     const LintResult lint = LintModel(list, {.lines = &judged});
     if (const std::string differences = ReadingDifferences(lint); !differences.empty()) {
@@ -91,7 +91,7 @@ Expected<int> RunSet(const ParsedArguments &arguments) {
         // shadows with its new bounds, held to lint's rules.
         std::vector<size_t> lines{edit.line};
         if (const ListName *listed = list.Find(name)) {
-            lines.insert(lines.end(), listed->shadowed.begin(), listed->shadowed.end());
+            lines.insert(lines.end(), list.Shadowed(*listed).begin(), list.Shadowed(*listed).end());
         }
         std::sort(lines.begin(), lines.end());
         // The list as it was is read no more: its model goes before the

@@ -20,8 +20,8 @@ constexpr size_t kBlock = 64 * 1024;
 // The names as text; what is left of the last block stays in `text`.
 void WriteShowText(const ListModel &model, const std::vector<const ListName *> &names, std::string &text) {
     for (const ListName *name : names) {
-        text += "line " + std::to_string(name->line) + ": " + QuotedExcerpt(name->name) + ": " + BoundsText(*name) + "\n";
-        for (const size_t shadowed : name->shadowed) {
+        text += "line " + std::to_string(name->line) + ": " + QuotedExcerpt(name->name()) + ": " + BoundsText(*name) + "\n";
+        for (const size_t shadowed : model.Shadowed(*name)) {
             text += "  shadows line " + std::to_string(shadowed) + ": " + QuotedExcerpt(model.Text(shadowed)) + "\n";
         }
         if (text.size() >= kBlock) {
@@ -39,7 +39,7 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
         const JsonWriter::Scope listed = json.Array("names");
         for (const ListName *name : names) {
             const JsonWriter::Scope one = json.Object();
-            json.StringMember("name", name->name);
+            json.StringMember("name", name->name());
             json.NumberMember("line", name->line);
             // The line as lint's JSON gives it: an excerpt, with its full length.
             const std::string_view text = model.Text(name->line);
@@ -51,7 +51,7 @@ std::string ShowJson(const std::string &file, const ListModel &model, const std:
             json.BoolMember("never_compatible", name->range().empty);
             {
                 const JsonWriter::Scope shadows = json.Array("shadows");
-                for (const size_t shadowed : name->shadowed) json.Number(shadowed);
+                for (const size_t shadowed : model.Shadowed(*name)) json.Number(shadowed);
             }
             if (json.written() >= kBlock) WriteOut(json.TakeWritten());
         }

@@ -1,8 +1,10 @@
 // A hash table of 32-bit ids whose keys live elsewhere (names in a list's
-// bytes): 8 bytes a slot, the id and its key's hash, at most half of them
-// used, so that an index of a list's names costs a few bytes a name rather
-// than a node with a copy of the key. The caller gives each key's hash and
-// tells whether an id holds a key.
+// bytes): 8 bytes a slot, the id and its key's hash, at most five in eight of
+// them used, so that an index of a list's names costs about 13 bytes a name
+// rather than a node with a copy of the key. The caller gives each key's hash
+// and tells whether an id holds a key. The slots are as many as the ids
+// need, not a power of two: a hash maps onto them by multiplication, so
+// that a list just past a power of two does not pay for twice its names.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +23,7 @@ public:
     // holds its old slots and its new ones together) while they are added.
     void Reserve(size_t count) {
         if (count_ != 0) return;
-        size_t slots = 16;
-        while (slots < 2 * count) slots *= 2;
+        const size_t slots = SlotsFor(count);
         if (slots > slots_.size()) {
             std::vector<Slot>().swap(slots_);
             slots_.reserve(slots);
@@ -35,7 +36,7 @@ public:
     template <typename Same>
     std::optional<uint32_t> Find(uint32_t hash, const Same &same) const {
         if (slots_.empty()) return std::nullopt;
-        for (size_t at = hash & Mask();; at = (at + 1) & Mask()) {
+        for (size_t at = Home(hash);; at = Next(at)) {
             const Slot slot = slots_[at];
             if (slot.id == kFree) return std::nullopt;
             // The hash kept beside the id spares a look at the key, which
@@ -50,7 +51,7 @@ public:
     // A hint only; it changes nothing.
     void Prefetch(uint32_t hash) const {
 #if defined(__GNUC__) || defined(__clang__)
-        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hash)]);
 #else
         (void)hash;
 #endif
@@ -61,8 +62,8 @@ public:
     template <typename Same>
     std::optional<uint32_t> FindOrAdd(uint32_t hash, uint32_t id, const Same &same) {
         if (std::optional<uint32_t> found = Find(hash, same)) return found;
-        if (2 * (count_ + 1) > slots_.size()) {
-            std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size(), Slot{});
+        if (8 * (count_ + 1) > 5 * slots_.size()) {
+            std::vector<Slot> old(SlotsFor(2 * (count_ + 1)), Slot{});
             old.swap(slots_);
             for (const Slot held : old) {
                 if (held.id != kFree) Place(held);
@@ -80,20 +81,30 @@ private:
         uint32_t hash = 0;
     };
 
-    size_t Mask() const { return slots_.size() - 1; }
+    // Slots for `count` ids: eight for each five, and a few more, so that
+    // a run of used slots stays short and a free slot always ends it.
+    static size_t SlotsFor(size_t count) { return count + (count * 3 + 4) / 5 + 16; }
+
+    // The slot where a look-up of `hash` starts: the hash scaled onto the
+    // slots, so that its high bits choose, which the final mix of HashBytes
+    // spreads as well as its low ones.
+    size_t Home(uint32_t hash) const {
+        return static_cast<size_t>((static_cast<uint64_t>(hash) * slots_.size()) >> 32);
+    }
+    size_t Next(size_t at) const { return at + 1 == slots_.size() ? 0 : at + 1; }
 
     void Place(Slot slot) {
-        size_t at = slot.hash & Mask();
-        while (slots_[at].id != kFree) at = (at + 1) & Mask();
+        size_t at = Home(slot.hash);
+        while (slots_[at].id != kFree) at = Next(at);
         slots_[at] = slot;
     }
 
-    std::vector<Slot> slots_;  // a power of two of them
+    std::vector<Slot> slots_;
     size_t count_ = 0;
 };
 
 // FNV-1a of `bytes`, each byte first given to `fold`, its bits then mixed
-// (as MurmurHash3 ends): the table takes the low bits, and names that differ
+// (as MurmurHash3 ends): the table scales its high bits, and names that differ
 // in their last digits alone would otherwise crowd into runs of slots.
 template <typename Fold>
 uint32_t HashBytes(std::string_view bytes, const Fold &fold) {

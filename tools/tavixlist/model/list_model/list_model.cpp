@@ -106,8 +106,17 @@ std::vector<UnreadLine> UnreadLinesAfter(std::string_view raw, size_t mark, size
 
 const ListName *ListModel::Find(std::string_view name) const {
     const std::optional<uint32_t> found =
-        index_.Find(HashBytes(name), [&](uint32_t place) { return names[place].name == name; });
+        index_.Find(HashBytes(name), [&](uint32_t place) { return names[place].name() == name; });
     return found ? &names[*found] : nullptr;
+}
+
+std::span<const uint32_t> ListModel::Shadowed(const ListName &name) const {
+    // `name` is one of this model's names, as Find and NameOf give them.
+    if (names.empty() || &name < names.data() || &name >= names.data() + names.size()) return {};
+    const auto place = static_cast<uint32_t>(&name - names.data());
+    const auto [first, last] = std::equal_range(shadowed_names_.begin(), shadowed_names_.end(), place);
+    return std::span<const uint32_t>(shadowed_).subspan(static_cast<size_t>(first - shadowed_names_.begin()),
+                                                        static_cast<size_t>(last - first));
 }
 
 std::string ListModel::TakeBytes() {
@@ -184,7 +193,7 @@ Expected<ListModel> BuildListModel(std::string raw) {
         const std::string_view name = named.values.name;
         const auto place = static_cast<uint32_t>(model.names.size());
         const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
-            named.hash, place, [&](uint32_t other) { return model.names[other].name == name; });
+            named.hash, place, [&](uint32_t other) { return model.names[other].name() == name; });
         line.name = deciding.value_or(place);
         if (deciding) {
             shadowed.emplace_back(*deciding, line.number);
@@ -230,13 +239,11 @@ Expected<ListModel> BuildListModel(std::string raw) {
     // Each name's shadowed lines, in order, in one block.
     std::stable_sort(shadowed.begin(), shadowed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    model.shadowed_names_.reserve(shadowed.size());
     model.shadowed_.reserve(shadowed.size());
-    for (const auto &[place, number] : shadowed) model.shadowed_.push_back(number);
-    for (size_t i = 0; i < shadowed.size();) {
-        size_t j = i;
-        while (j < shadowed.size() && shadowed[j].first == shadowed[i].first) ++j;
-        model.names[shadowed[i].first].shadowed = std::span<const uint32_t>(model.shadowed_).subspan(i, j - i);
-        i = j;
+    for (const auto &[place, number] : shadowed) {
+        model.shadowed_names_.push_back(place);
+        model.shadowed_.push_back(number);
     }
     // The lines given end where the library stops reading: at the 0x1A, if
     // one ended the list, which stands on the last line when that has no

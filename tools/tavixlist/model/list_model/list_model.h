@@ -31,18 +31,23 @@ namespace tavixlist {
 // reaches kListSizeLimit; a line holds no entry of its own (EntryOf parses it
 // when it is needed), so that a list of many short lines stays small.
 struct ListLine {
-    uint32_t number = 0;     // counted from 1; every line feed ends a line
-    uint32_t begin = 0;      // offset of its first byte in the file
-    uint32_t text_size = 0;  // the bytes the library reads, up to a NUL byte
-    uint32_t end = 0;        // just after its line end, or where the library stops reading
-    bool has_line_end = false;
-    bool cut_by_nul = false;  // a NUL byte ended its text before its line end
-    bool is_entry = false;    // the core's grammar takes its text for an entry
+    uint32_t number = 0;  // counted from 1; every line feed ends a line
+    uint32_t begin = 0;   // offset of its first byte in the file
+    uint32_t end = 0;     // just after its line end, or where the library stops reading
+    // The bytes the library reads, up to a NUL byte: under 2^31, as a line
+    // of the library is.
+    uint32_t text_size : 31 = 0;
+    uint32_t has_line_end : 1 = 0;
     // The place in ListModel::names of its "ExeName", so that no rule looks
-    // the name up again; kNoName for a line without one.
-    uint32_t name = kNoName;
-    static constexpr uint32_t kNoName = UINT32_MAX;
+    // the name up again; kNoName for a line without one. Fewer than 2^30
+    // names fit in a list: each named line holds "ExeName;" and a line end.
+    uint32_t name : 30 = kNoName;
+    uint32_t cut_by_nul : 1 = 0;  // a NUL byte ended its text before its line end
+    uint32_t is_entry : 1 = 0;    // the core's grammar takes its text for an entry
+    static constexpr uint32_t kNoName = (uint32_t{1} << 30) - 1;
 };
+// 20 bytes, for each of millions of lines.
+static_assert(sizeof(ListLine) == 20);
 
 // A line of the raw bytes after the 0x1A that ends the list, which the
 // library never reads: the first is the rest of the mark's own line.
@@ -73,19 +78,29 @@ struct PairPlace {
     size_t value_end = 0;
 };
 
-// A name and its deciding line. Its views lie in the bytes of the model that
-// made it, and live as long as that model holds them.
-struct ListName {
-    std::string_view name;
-    std::span<const uint32_t> shadowed;  // later lines with the same "ExeName", in order
-    uint32_t line = 0;                   // the deciding line's number
+// A name and its deciding line. Its name and bounds lie in the bytes of the
+// model that made it, and live as long as that model holds them; the later
+// lines it shadows are the model's to give (ListModel::Shadowed). 32 bytes,
+// for each of millions of names.
+class ListName {
+    // First, so that the line's number fills the name's pointer's 8 bytes.
+    const char *name_;
+    uint32_t name_size_;
+
+public:
+    uint32_t line = 0;  // the deciding line's number
 
     // `lowest` and `highest`: the texts of its "MinVersion" and "MaxVersion"
     // in the same line, each a view without data for a bound the line does
     // not have (a value in the bytes always has data).
     ListName(std::string_view name_text, std::string_view lowest, std::string_view highest, uint32_t line_number)
-        : name(name_text), line(line_number), lowest_(PlaceOf(lowest)), highest_(PlaceOf(highest)) {}
+        : name_(name_text.data()),
+          name_size_(static_cast<uint32_t>(name_text.size())),
+          line(line_number),
+          lowest_(PlaceOf(lowest)),
+          highest_(PlaceOf(highest)) {}
 
+    std::string_view name() const { return std::string_view(name_, name_size_); }
     std::string_view lowest_text() const { return TextOf(lowest_); }
     std::string_view highest_text() const { return TextOf(highest_); }
     std::optional<ListBound> lowest() const { return BoundOf(lowest_text()); }
@@ -99,8 +114,7 @@ struct ListName {
     }
 
 private:
-    // A bound's text, kept as where it stands from the name in their line:
-    // 8 bytes rather than a view's 16, for each of millions of names.
+    // A bound's text, kept as where it stands from the name in their line.
     struct Place {
         int32_t from_name = 0;
         uint32_t size = kNone;
@@ -109,11 +123,11 @@ private:
 
     Place PlaceOf(std::string_view text) const {
         if (text.data() == nullptr) return Place{};
-        return Place{static_cast<int32_t>(text.data() - name.data()), static_cast<uint32_t>(text.size())};
+        return Place{static_cast<int32_t>(text.data() - name_), static_cast<uint32_t>(text.size())};
     }
     std::string_view TextOf(Place place) const {
         if (place.size == kNone) return std::string_view();
-        return std::string_view(name.data() + place.from_name, place.size);
+        return std::string_view(name_ + place.from_name, place.size);
     }
     static std::optional<ListBound> BoundOf(std::string_view text) {
         if (text.data() == nullptr) return std::nullopt;
@@ -123,6 +137,7 @@ private:
     Place lowest_;
     Place highest_;
 };
+static_assert(sizeof(ListName) == 32);
 
 // The model owns the file's bytes in a block of their own, which stays where
 // it is when the model is moved, so that the views of its names stay valid;
@@ -150,6 +165,9 @@ public:
     // A hint, some look-ups ahead, that Find(name) is coming: the index of
     // a large list is far larger than the caches. It changes nothing.
     void Prefetch(std::string_view name) const { index_.Prefetch(HashBytes(name)); }
+    // The later lines with the same "ExeName" as `name`, one of this model's
+    // names, which it shadows, in order.
+    std::span<const uint32_t> Shadowed(const ListName &name) const;
     // The name of the line's "ExeName"; null for a line without one.
     const ListName *NameOf(const ListLine &line) const {
         return line.name == ListLine::kNoName ? nullptr : &names[line.name];
@@ -169,7 +187,10 @@ public:
 private:
     friend Expected<ListModel> BuildListModel(std::string raw);
     std::unique_ptr<std::string> raw_;
-    std::vector<uint32_t> shadowed_;  // the names' shadowed lines, name by name
+    // The names' shadowed lines, name by name, each beside the place of its
+    // name in `names`: few names shadow a line, so that a name keeps none.
+    std::vector<uint32_t> shadowed_names_;
+    std::vector<uint32_t> shadowed_;
     IdTable index_;                   // each name's place in `names`, by the hash of the name
 };
 
