@@ -14,20 +14,23 @@
 #include <vector>
 
 #include "list_model/large_block.h"
+#include "list_model/parallel_work.h"
 
 namespace tavixlist {
 
 class IdTable {
 public:
     // Room for `count` ids at once, so that the table never grows (and never
-    // holds its old slots and its new ones together) while they are added.
-    void Reserve(size_t count) {
+    // holds its old slots and its new ones together) while they are added;
+    // its fresh pages touched on up to `threads` threads (TouchPages).
+    void Reserve(size_t count, size_t threads = 1) {
         if (count_ != 0) return;
         const size_t slots = SlotsFor(count);
         if (slots > slots_.size()) {
             std::vector<Slot>().swap(slots_);
             slots_.reserve(slots);
             AdviseLargeBlock(slots_.data(), slots * sizeof(Slot));
+            TouchPages(slots_.data(), slots * sizeof(Slot), threads);
             slots_.assign(slots, Slot{});
         }
     }
