@@ -77,6 +77,16 @@ public:
         return std::nullopt;
     }
 
+    // Gives each id held the id `renumbered(id)`: ids that stood for
+    // something while the keys were added and stand for their final places
+    // once those are known.
+    template <typename Renumbered>
+    void Renumber(const Renumbered &renumbered) {
+        for (Slot &slot : slots_) {
+            if (slot.id != kFree) slot.id = renumbered(slot.id);
+        }
+    }
+
 private:
     static constexpr uint32_t kFree = UINT32_MAX;
     struct Slot {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -65,6 +66,13 @@ KeptValues KeptValuesOf(std::string_view entry) {
     return values;
 }
 
+// Whether the entry `entry` has an "ExeName": the pairs are read only up to it.
+bool HasNameKey(std::string_view entry) {
+    return !tavix::ForEachEntryPair(entry, [](std::string_view key, std::string_view) {
+        return key != tavix::kExeNameKey;
+    });
+}
+
 // A stretch of a list's lines, read by a reader of its own: it begins at a
 // line's start (the list's, or just after a line feed) and ends just after a
 // line feed, or at the list's end. A reader started at a line's start gives
@@ -78,7 +86,9 @@ struct Stretch {
     size_t first_line = 0;  // the lines before it: the line feeds before `begin`
     size_t given = 0;       // the lines its reader gave
     size_t first_name = 0;  // the named lines before it
-    size_t named = 0;       // its lines with an "ExeName"
+    size_t named = 0;       // its lines with an "ExeName": candidates for the names
+    size_t deciding = 0;    // those of them whose line decides its name
+    size_t first_place = 0; // the deciding lines before it
     bool ended_at_mark = false;
     bool failed = false;  // a line too long: nothing after it is read
 };
@@ -138,7 +148,7 @@ void ReadStretch(std::string_view bytes, Stretch &stretch, std::vector<ListLine>
         // The grammar's verdict; the values the check reads are read in the
         // second pass, as views of the line: no entry is made for it.
         line.is_entry = tavix::EntryPairCount(kept) != 0;
-        const bool named = line.is_entry && KeptValuesOf(kept).name.data() != nullptr;
+        const bool named = line.is_entry && HasNameKey(kept);
         line.name = named ? kNamedLine : ListLine::kNoName;
         stretch.named += named ? 1 : 0;
     }
@@ -149,6 +159,15 @@ void ReadStretch(std::string_view bytes, Stretch &stretch, std::vector<ListLine>
 // library then reads none of it.
 Failure LineTooLong(size_t number) {
     return Failure{"line " + std::to_string(number) + " is too long for the library, which then reads no list"};
+}
+
+// A hint that `data` is read soon. It changes nothing.
+void Prefetch(const void *data) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(data);
+#else
+    (void)data;
+#endif
 }
 
 // A vector of `count` copies of `fill`, its fresh pages touched on up to
@@ -178,8 +197,10 @@ std::vector<UnreadLine> UnreadLinesAfter(std::string_view raw, size_t mark, size
 }  // namespace
 
 const ListName *ListModel::Find(std::string_view name) const {
+    if (index_.empty()) return nullptr;
+    const uint32_t hash = HashBytes(name);
     const std::optional<uint32_t> found =
-        index_.Find(HashBytes(name), [&](uint32_t place) { return names[place].name() == name; });
+        index_[hash & shard_mask_].Find(hash, [&](uint32_t place) { return names[place].name() == name; });
     return found ? &names[*found] : nullptr;
 }
 
@@ -281,48 +302,125 @@ Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how)
     model.lines.resize(stretches.back().first_line + stretches.back().given);
 
     // Each named line's name and bounds, as views of the line, in the order
-    // of the lines, and the hash of its name, kept in the line's number
-    // until the names are looked up.
+    // of the lines: the candidates for the names, counted by stretch and by
+    // shard of the index (the low bits of the hash of the name). The hash
+    // is kept in the candidate's line's number until the names are decided.
+    const size_t shards = threads <= 1 ? 1 : std::bit_ceil(2 * threads);
+    const auto shard_mask = static_cast<uint32_t>(shards - 1);
+    const auto line_of = [&](size_t candidate) -> ListLine & { return model.lines[model.names[candidate].line - 1]; };
+    std::vector<size_t> by_shard(stretches.size() * shards);  // counts, then where each stretch's go
     FillLarge(model.names, named, ListName({}, {}, {}, 0), threads);
     RunTasks(threads, stretches.size(), [&](size_t k) {
         const Stretch &stretch = stretches[k];
-        size_t place = stretch.first_name;
+        size_t candidate = stretch.first_name;
         for (size_t at = stretch.first_line; at < stretch.first_line + stretch.given; ++at) {
             ListLine &line = model.lines[at];
             if (line.name != kNamedLine) continue;
             const KeptValues values = KeptValuesOf(bytes.substr(line.begin, line.text_size));
-            model.names[place++] = ListName(values.name, values.lowest, values.highest, line.number);
+            model.names[candidate++] = ListName(values.name, values.lowest, values.highest, line.number);
             line.number = HashBytes(values.name);
+            ++by_shard[k * shards + (line.number & shard_mask)];
         }
     });
-    model.index_.Reserve(named, threads);
-
-    // A name is decided by its first line: each named line is looked up in
-    // the order of the lines, a few named lines after its slot was asked for
-    // (IdTable::Prefetch). The names that decide move down over those that
-    // do not, in place.
-    // The shadowed lines, with the place of the name they belong to.
-    std::vector<std::pair<uint32_t, uint32_t>> shadowed;
-    const auto hash_of = [&](size_t candidate) { return model.lines[model.names[candidate].line - 1].number; };
-    constexpr size_t kAhead = 16;
-    size_t kept = 0;
-    for (size_t candidate = 0; candidate < named; ++candidate) {
-        if (candidate + kAhead < named) model.index_.Prefetch(hash_of(candidate + kAhead));
-        const ListName name = model.names[candidate];
-        ListLine &line = model.lines[name.line - 1];
-        const uint32_t hash = line.number;
-        line.number = name.line;
-        const auto place = static_cast<uint32_t>(kept);
-        const std::optional<uint32_t> deciding = model.index_.FindOrAdd(
-            hash, place, [&](uint32_t other) { return model.names[other].name() == name.name(); });
-        line.name = deciding.value_or(place);
-        if (deciding) {
-            shadowed.emplace_back(*deciding, line.number);
-            continue;
+    // The candidates by shard, each shard's in the order of their lines:
+    // the list of them is kept in the names of the candidates' lines, the
+    // j-th in the line of candidate j, so that no memory is taken for it.
+    std::vector<size_t> shard_begin(shards + 1);
+    for (size_t shard = 0, first = 0; shard < shards; ++shard) {
+        shard_begin[shard] = first;
+        for (size_t k = 0; k < stretches.size(); ++k) {
+            first += std::exchange(by_shard[k * shards + shard], first);
         }
-        model.names[kept++] = name;
+        shard_begin[shard + 1] = first;
     }
-    model.names.erase(model.names.begin() + static_cast<ptrdiff_t>(kept), model.names.end());
+    RunTasks(threads, stretches.size(), [&](size_t k) {
+        const Stretch &stretch = stretches[k];
+        size_t *const next = &by_shard[k * shards];
+        for (size_t candidate = stretch.first_name; candidate < stretch.first_name + stretch.named; ++candidate) {
+            line_of(next[line_of(candidate).number & shard_mask]++).name = static_cast<uint32_t>(candidate);
+        }
+    });
+
+    // A name is decided by its first line: each shard looks up its
+    // candidates in the order of their lines, each some candidates after its
+    // slot was asked for (IdTable::Prefetch). A candidate's line is left
+    // with its deciding candidate in its number, its own when it decides.
+    model.index_.resize(shards);
+    model.shard_mask_ = shard_mask;
+    RunTasks(threads, shards, [&](size_t shard) {
+        IdTable &index = model.index_[shard];
+        const size_t begin = shard_begin[shard], end = shard_begin[shard + 1];
+        index.Reserve(end - begin);
+        // Each look-up waits on a candidate, its line and its slot, far
+        // apart in memory: each asked for a stage ahead of the one after it.
+        constexpr size_t kStage = 8;
+        for (size_t j = begin; j < end; ++j) {
+            if (j + 3 * kStage < end) Prefetch(&model.names[line_of(j + 3 * kStage).name]);
+            if (j + 2 * kStage < end) Prefetch(&line_of(line_of(j + 2 * kStage).name));
+            if (j + kStage < end) index.Prefetch(line_of(line_of(j + kStage).name).number);
+            const uint32_t candidate = line_of(j).name;
+            ListLine &line = line_of(candidate);
+            const std::string_view name = model.names[candidate].name();
+            const std::optional<uint32_t> deciding = index.FindOrAdd(
+                line.number, candidate, [&](uint32_t other) { return model.names[other].name() == name; });
+            line.number = deciding.value_or(candidate);
+        }
+    });
+    // The deciding candidates' places among the names, stretch by stretch;
+    // then each other candidate's line takes its deciding one's place, and
+    // every line its own number again.
+    RunTasks(threads, stretches.size(), [&](size_t k) {
+        Stretch &stretch = stretches[k];
+        for (size_t candidate = stretch.first_name; candidate < stretch.first_name + stretch.named; ++candidate) {
+            stretch.deciding += line_of(candidate).number == candidate ? 1 : 0;
+        }
+    });
+    size_t decided = 0;
+    for (Stretch &stretch : stretches) {
+        stretch.first_place = decided;
+        decided += stretch.deciding;
+    }
+    RunTasks(threads, stretches.size(), [&](size_t k) {
+        const Stretch &stretch = stretches[k];
+        auto place = static_cast<uint32_t>(stretch.first_place);
+        for (size_t candidate = stretch.first_name; candidate < stretch.first_name + stretch.named; ++candidate) {
+            ListLine &line = line_of(candidate);
+            if (line.number == candidate) line.name = place++;
+        }
+    });
+    // The shadowed lines, with the place of the name they belong to, by stretch.
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> shadowed_in(stretches.size());
+    RunTasks(threads, stretches.size(), [&](size_t k) {
+        const Stretch &stretch = stretches[k];
+        for (size_t candidate = stretch.first_name; candidate < stretch.first_name + stretch.named; ++candidate) {
+            ListLine &line = line_of(candidate);
+            const uint32_t deciding = line.number;
+            line.number = model.names[candidate].line;
+            if (deciding == candidate) continue;
+            line.name = line_of(deciding).name;
+            shadowed_in[k].emplace_back(static_cast<uint32_t>(line.name), line.number);
+        }
+    });
+    // The deciding names move down over the others, in place, from the
+    // first stretch with a shadowed line on (before it each candidate's
+    // place is its own): a deciding candidate's line has the next place,
+    // another's the place of a name before it.
+    const auto first_shadowing = std::find_if(stretches.begin(), stretches.end(),
+                                              [](const Stretch &stretch) { return stretch.deciding < stretch.named; });
+    if (first_shadowing != stretches.end()) {
+        const size_t moved = first_shadowing->first_name;
+        RunTasks(threads, shards, [&](size_t shard) {
+            model.index_[shard].Renumber(
+                [&](uint32_t candidate) { return candidate < moved ? candidate : line_of(candidate).name; });
+        });
+        size_t place = first_shadowing->first_place;
+        for (size_t candidate = moved; candidate < named; ++candidate) {
+            if (line_of(candidate).name == place) model.names[place++] = model.names[candidate];
+        }
+    }
+    model.names.erase(model.names.begin() + static_cast<ptrdiff_t>(decided), model.names.end());
+    std::vector<std::pair<uint32_t, uint32_t>> shadowed;
+    for (const auto &part : shadowed_in) shadowed.insert(shadowed.end(), part.begin(), part.end());
     // Each name's shadowed lines, in order, in one block.
     std::stable_sort(shadowed.begin(), shadowed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });

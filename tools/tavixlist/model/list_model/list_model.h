@@ -173,7 +173,10 @@ public:
     const ListName *Find(std::string_view name) const;
     // A hint, some look-ups ahead, that Find(name) is coming: the index of
     // a large list is far larger than the caches. It changes nothing.
-    void Prefetch(std::string_view name) const { index_.Prefetch(HashBytes(name)); }
+    void Prefetch(std::string_view name) const {
+        const uint32_t hash = HashBytes(name);
+        if (!index_.empty()) index_[hash & shard_mask_].Prefetch(hash);
+    }
     // The later lines with the same "ExeName" as `name`, one of this model's
     // names, which it shadows, in order.
     std::span<const uint32_t> Shadowed(const ListName &name) const;
@@ -200,7 +203,10 @@ private:
     // name in `names`: few names shadow a line, so that a name keeps none.
     std::vector<uint32_t> shadowed_names_;
     std::vector<uint32_t> shadowed_;
-    IdTable index_;                   // each name's place in `names`, by the hash of the name
+    // Each name's place in `names`, by the hash of the name, in shards by
+    // its low bits (shard_mask_), each filled by a thread of its own.
+    std::vector<IdTable> index_;
+    uint32_t shard_mask_ = 0;
 };
 
 // The model of a list whose file holds `raw`, read in one pass; a failure
