@@ -27,12 +27,21 @@ public:
         if (count_ != 0) return;
         const size_t slots = SlotsFor(count);
         if (slots > slots_.size()) {
-            std::vector<Slot>().swap(slots_);
-            slots_.reserve(slots);
+            if (slots > slots_.capacity()) {
+                std::vector<Slot>().swap(slots_);
+                slots_.reserve(slots);
+            }
             AdviseLargeBlock(slots_.data(), slots * sizeof(Slot));
             TouchPages(slots_.data(), slots * sizeof(Slot), threads);
             slots_.assign(slots, Slot{});
         }
+    }
+
+    // The room Reserve(count) fills, taken from memory on this thread: a
+    // table filled by another thread is then no part of that thread's own
+    // heap, which keeps what is freed in it after the thread has ended.
+    void Allocate(size_t count) {
+        if (count_ == 0 && slots_.empty()) slots_.reserve(SlotsFor(count));
     }
 
     // The id held under `hash` that `same` accepts, if any.

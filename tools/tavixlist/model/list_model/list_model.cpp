@@ -347,6 +347,9 @@ Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how)
     // with its deciding candidate in its number, its own when it decides.
     model.index_.resize(shards);
     model.shard_mask_ = shard_mask;
+    for (size_t shard = 0; shard < shards; ++shard) {
+        model.index_[shard].Allocate(shard_begin[shard + 1] - shard_begin[shard]);
+    }
     RunTasks(threads, shards, [&](size_t shard) {
         IdTable &index = model.index_[shard];
         const size_t begin = shard_begin[shard], end = shard_begin[shard + 1];
