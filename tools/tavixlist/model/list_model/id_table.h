@@ -14,22 +14,34 @@
 #include <vector>
 
 #include "list_model/large_block.h"
+#include "list_model/parallel_work.h"
 
 namespace tavixlist {
 
 class IdTable {
 public:
     // Room for `count` ids at once, so that the table never grows (and never
-    // holds its old slots and its new ones together) while they are added.
-    void Reserve(size_t count) {
+    // holds its old slots and its new ones together) while they are added;
+    // its fresh pages touched on up to `threads` threads (TouchPages).
+    void Reserve(size_t count, size_t threads = 1) {
         if (count_ != 0) return;
         const size_t slots = SlotsFor(count);
         if (slots > slots_.size()) {
-            std::vector<Slot>().swap(slots_);
-            slots_.reserve(slots);
+            if (slots > slots_.capacity()) {
+                std::vector<Slot>().swap(slots_);
+                slots_.reserve(slots);
+            }
             AdviseLargeBlock(slots_.data(), slots * sizeof(Slot));
+            TouchPages(slots_.data(), slots * sizeof(Slot), threads);
             slots_.assign(slots, Slot{});
         }
+    }
+
+    // The room Reserve(count) fills, taken from memory on this thread: a
+    // table filled by another thread is then no part of that thread's own
+    // heap, which keeps what is freed in it after the thread has ended.
+    void Allocate(size_t count) {
+        if (count_ == 0 && slots_.empty()) slots_.reserve(SlotsFor(count));
     }
 
     // The id held under `hash` that `same` accepts, if any.
@@ -72,6 +84,16 @@ public:
         Place(Slot{id, hash});
         ++count_;
         return std::nullopt;
+    }
+
+    // Gives each id held the id `renumbered(id)`: ids that stood for
+    // something while the keys were added and stand for their final places
+    // once those are known.
+    template <typename Renumbered>
+    void Renumber(const Renumbered &renumbered) {
+        for (Slot &slot : slots_) {
+            if (slot.id != kFree) slot.id = renumbered(slot.id);
+        }
     }
 
 private:

@@ -139,6 +139,15 @@ private:
 };
 static_assert(sizeof(ListName) == 32);
 
+// How BuildListModel shares out its work. The defaults serve every command;
+// tests force the threads and the stretches, to hold the model built on
+// several threads to the model built on one, and a shorter line limit.
+struct ListBuildOptions {
+    size_t threads = 0;        // 0: by the list's size (ThreadsFor)
+    size_t stretch_bytes = 0;  // the bytes each stretch of lines holds at least; 0: by the size and the threads
+    size_t max_line = 0;       // the longest line read; 0: the library's own limit
+};
+
 // The model owns the file's bytes in a block of their own, which stays where
 // it is when the model is moved, so that the views of its names stay valid;
 // it is never copied.
@@ -164,7 +173,10 @@ public:
     const ListName *Find(std::string_view name) const;
     // A hint, some look-ups ahead, that Find(name) is coming: the index of
     // a large list is far larger than the caches. It changes nothing.
-    void Prefetch(std::string_view name) const { index_.Prefetch(HashBytes(name)); }
+    void Prefetch(std::string_view name) const {
+        const uint32_t hash = HashBytes(name);
+        if (!index_.empty()) index_[hash & shard_mask_].Prefetch(hash);
+    }
     // The later lines with the same "ExeName" as `name`, one of this model's
     // names, which it shadows, in order.
     std::span<const uint32_t> Shadowed(const ListName &name) const;
@@ -185,19 +197,25 @@ public:
     std::string_view LineEnd() const;
 
 private:
-    friend Expected<ListModel> BuildListModel(std::string raw);
+    friend Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how);
     std::unique_ptr<std::string> raw_;
     // The names' shadowed lines, name by name, each beside the place of its
     // name in `names`: few names shadow a line, so that a name keeps none.
     std::vector<uint32_t> shadowed_names_;
     std::vector<uint32_t> shadowed_;
-    IdTable index_;                   // each name's place in `names`, by the hash of the name
+    // Each name's place in `names`, by the hash of the name, in shards by
+    // its low bits (shard_mask_), each filled by a thread of its own.
+    std::vector<IdTable> index_;
+    uint32_t shard_mask_ = 0;
 };
 
 // The model of a list whose file holds `raw`, read in one pass; a failure
 // when the library would not read it whole (a line too long for it). Throws
-// std::bad_alloc when memory runs out.
-Expected<ListModel> BuildListModel(std::string raw);
+// std::bad_alloc when memory runs out. A large list is read on several
+// threads, stretch by stretch of its lines, into the very model one thread
+// would build.
+Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how);
+inline Expected<ListModel> BuildListModel(std::string raw) { return BuildListModel(std::move(raw), {}); }
 
 // No command reads a list of this many bytes or more: the list's format keeps
 // its positions and line lengths in signed 32-bit numbers, and every lookup of

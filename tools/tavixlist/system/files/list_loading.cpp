@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "base/owned.h"
+#include "list_model/large_block.h"
+#include "list_model/parallel_work.h"
 
 namespace tavixlist {
 namespace {
@@ -49,6 +51,10 @@ Expected<ListModel> ReadListModel(std::FILE *file, uint64_t size) {
     // into a buffer grown on the way.
     std::string raw;
     raw.reserve(static_cast<size_t>(size));
+    // Its fresh pages are zeroed by the system at their first write: shared
+    // out over the threads that build the model, before the read fills them.
+    AdviseLargeBlock(raw.data(), raw.capacity());
+    TouchPages(raw.data(), raw.capacity(), ThreadsFor(raw.capacity()));
     if (Expected<void> read = ReadAllBytes(file, raw); !read) return std::move(read).failure();
     return ListModelOfBytes(std::move(raw));  // held to the limit again: it may have grown while it was read
 }
