@@ -64,12 +64,13 @@ const SetCase kSetCases[] = {
 TEST(SetBounds, ChangesOnlyTheDecidingLine) {
     for (const SetCase &c : kSetCases) {
         SCOPED_TRACE(c.what);
-        const SetEdit edit = SetBounds(ModelOf(c.before), c.name, c.lowest, c.highest);
-        EXPECT_EQ(edit.bytes, c.after);
+        const ListModel before = ModelOf(c.before);
+        const SetEdit edit = SetBounds(before, c.name, c.lowest, c.highest);
+        EXPECT_EQ(edit.Bytes(before), c.after);
         EXPECT_EQ(edit.appended, c.appended);
         EXPECT_EQ(edit.line, c.line);
         // The list written reads as the bounds say, in the line named.
-        const ListModel after = ModelOf(edit.bytes);
+        const ListModel after = ModelOf(edit.Bytes(before));
         ASSERT_NE(after.Find(c.name), nullptr);
         EXPECT_EQ(after.Find(c.name)->line, c.line);
         EXPECT_EQ(after.Text(c.line), edit.after);
@@ -97,9 +98,10 @@ const RemoveCase kRemoveCases[] = {
 TEST(RemoveName, TakesOutEveryLineOfTheName) {
     for (const RemoveCase &c : kRemoveCases) {
         SCOPED_TRACE(c.what);
-        const RemoveEdit edit = RemoveName(ModelOf(c.before), c.name);
+        const ListModel before = ModelOf(c.before);
+        const RemoveEdit edit = RemoveName(before, c.name);
         EXPECT_EQ(edit.lines, c.lines);
-        if (!c.lines.empty()) EXPECT_EQ(edit.bytes, c.after);
+        if (!c.lines.empty()) EXPECT_EQ(edit.Bytes(before), c.after);
     }
 }
 

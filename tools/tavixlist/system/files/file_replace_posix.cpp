@@ -29,12 +29,14 @@ volatile sig_atomic_t g_interrupted = 0;
 
 void NoteInterrupt(int) { g_interrupted = 1; }
 
-bool WriteAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
+bool WriteAll(int descriptor, std::span<const std::string_view> pieces) {
+    for (std::string_view bytes : pieces) {
+        while (!bytes.empty()) {
+            const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            bytes.remove_prefix(static_cast<size_t>(written));
+        }
     }
     return true;
 }
@@ -80,7 +82,7 @@ Expected<std::string> FileNamedBy(const std::string &path) {
     return std::string(resolved);
 }
 
-Expected<std::string> WriteTemporaryBeside(const std::string &target, std::string_view bytes) {
+Expected<std::string> WriteTemporaryBeside(const std::string &target, std::span<const std::string_view> pieces) {
     const std::string folder = FolderOf(target);
     const std::string stem = folder + "." + target.substr(folder.size()) + "." + std::to_string(getpid()) + "-" +
                              std::to_string(MillisecondsNow());
@@ -107,7 +109,7 @@ Expected<std::string> WriteTemporaryBeside(const std::string &target, std::strin
     tavix::OwnedDescriptor file(descriptor);
     if (exists) KeepOwnerAndLinks(file.get(), target, existing);
     // An existing list's mode again, after the owner: the umask may have taken bits away.
-    const bool written = WriteAll(file.get(), bytes) && (!exists || fchmod(file.get(), mode) == 0) &&
+    const bool written = WriteAll(file.get(), pieces) && (!exists || fchmod(file.get(), mode) == 0) &&
                          fsync(file.get()) == 0 && CloseReporting(file);
     if (!written) {
         Failure failure{"cannot write " + temporary + ": " + std::strerror(errno)};
