@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -29,13 +30,27 @@ volatile sig_atomic_t g_interrupted = 0;
 
 void NoteInterrupt(int) { g_interrupted = 1; }
 
+// Written in steps, each sent on to the disk while the next is written: the
+// flush at the end then waits for little, and a large list never piles up
+// as much unwritten memory as makes the system hold the writer back, which
+// cost a 154 MB list up to four times its writing. Only a start: the flush
+// still says when the bytes are on the disk.
 bool WriteAll(int descriptor, std::span<const std::string_view> pieces) {
+    constexpr size_t kStep = size_t{8} << 20;
+    off_t sent = 0, at = 0;
     for (std::string_view bytes : pieces) {
         while (!bytes.empty()) {
-            const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+            const ssize_t written = write(descriptor, bytes.data(), std::min(bytes.size(), kStep));
             if (written < 0 && errno == EINTR) continue;
             if (written <= 0) return false;
             bytes.remove_prefix(static_cast<size_t>(written));
+            at += written;
+#ifdef __linux__
+            if (at - sent >= static_cast<off_t>(kStep)) {
+                (void)sync_file_range(descriptor, sent, at - sent, SYNC_FILE_RANGE_WRITE);
+                sent = at;
+            }
+#endif
         }
     }
     return true;
