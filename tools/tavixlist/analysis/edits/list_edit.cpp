@@ -131,7 +131,8 @@ ListModel EditedLines(ListModel &list, const SetEdit &edit, std::string_view nam
             const ListLine &line = list.Line(number);
             numbers.push_back(number);
             if (number == edit.line) {
-                bytes += LineBytes(list, line, edit.inserted + std::string(raw.substr(edit.cut_end, line.end - edit.cut_end)));
+                const std::string_view rest = raw.substr(edit.cut_end, line.end - edit.cut_end);
+                bytes += LineBytes(list, line, edit.inserted + std::string(rest));
             } else {
                 bytes += LineBytes(list, line, raw.substr(line.begin, line.end - line.begin));
             }

@@ -23,7 +23,9 @@ Expected<ListModel> ModelOfLinesAt(std::string bytes, std::span<const size_t> nu
         return Failure{"the lines read " + std::to_string(part.lines.size() - skipped) + " lines, not " +
                        std::to_string(numbers.size())};
     }
-    const auto number_of = [&](size_t part_number) { return static_cast<uint32_t>(numbers[part_number - 1 - skipped]); };
+    const auto number_of = [&](size_t part_number) {
+        return static_cast<uint32_t>(numbers[part_number - 1 - skipped]);
+    };
 
     ListModel spread;
     spread.lines = std::move(room);

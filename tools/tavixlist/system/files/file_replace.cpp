@@ -116,7 +116,8 @@ NativePath BackupPathOf(const NativePath &target) {
 
 Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_view bytes,
                                          const ReplaceOptions &options, PreviousBytes *previous) {
-    return ReplaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), options, previous);
+    const std::string_view pieces[] = {bytes};
+    return ReplaceFileAtomically(target, pieces, options, previous);
 }
 
 Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::span<const std::string_view> pieces,
@@ -157,8 +158,8 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::span<con
     const NativePath backup = BackupPathOf(target);
     if (Expected<void> replaceable = CanBeReplaced(file); !replaceable) return std::move(replaceable).failure();
     Expected<void> backup_replaceable = CanBeReplaced(backup);
-    const std::string_view backup_bytes = before.bytes;
-    Expected<NativePath> kept = backup_replaceable ? WriteTemporaryBeside(backup, std::span<const std::string_view>(&backup_bytes, 1))
+    const std::string_view previous_bytes[] = {before.bytes};
+    Expected<NativePath> kept = backup_replaceable ? WriteTemporaryBeside(backup, previous_bytes)
                                                    : Expected<NativePath>(std::move(backup_replaceable).failure());
     if (!kept) return Failure{"cannot keep the backup: " + kept.failure().message};
     tavix::ScopeExit remove_kept([&kept] { RemoveFile(*kept); });
