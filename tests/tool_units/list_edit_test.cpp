@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "edits/edit_lint.h"
 #include "edits/list_edit.h"
 #include "list_model/list_model.h"
 #include "names/name_refusal.h"
@@ -64,15 +65,62 @@ const SetCase kSetCases[] = {
 TEST(SetBounds, ChangesOnlyTheDecidingLine) {
     for (const SetCase &c : kSetCases) {
         SCOPED_TRACE(c.what);
-        const SetEdit edit = SetBounds(ModelOf(c.before), c.name, c.lowest, c.highest);
-        EXPECT_EQ(edit.bytes, c.after);
+        const ListModel before = ModelOf(c.before);
+        const SetEdit edit = SetBounds(before, c.name, c.lowest, c.highest);
+        EXPECT_EQ(edit.Bytes(before), c.after);
         EXPECT_EQ(edit.appended, c.appended);
         EXPECT_EQ(edit.line, c.line);
         // The list written reads as the bounds say, in the line named.
-        const ListModel after = ModelOf(edit.bytes);
+        const ListModel after = ModelOf(edit.Bytes(before));
         ASSERT_NE(after.Find(c.name), nullptr);
         EXPECT_EQ(after.Find(c.name)->line, c.line);
         EXPECT_EQ(after.Text(c.line), edit.after);
+    }
+}
+
+// set lints only the lines it writes or shadows, read again on their own at
+// their numbers (EditedLines): lint's rules must find on them what they find
+// there in the whole new list, or set would refuse, or let through, another
+// list than the one it writes.
+struct LintedCase {
+    const char *what;
+    std::string before;
+    const char *name;
+    BoundEdit lowest;
+    BoundEdit highest;
+};
+
+const LintedCase kLintedCases[] = {
+    {"bounds that a later line of the name then differs from",
+     "ExeName;B.exe\r\nExeName;A.exe;MinVersion;1\r\nExeName;B.exe\r\nExeName;A.exe;MinVersion;5\r\n"
+     "ExeName;A.exe;MinVersion;0000000000000001",
+     "A.exe", Set(5), kKeep},
+    {"a minimum above the maximum, on the first line", "ExeName;A.exe;MaxVersion;1\nExeName;C.exe\n", "A.exe", Set(9),
+     kKeep},
+    {"a line cut by a NUL, and a later one", "ExeName;A.exe;MinVersion;1\0x\nExeName;A.exe;MaxVersion;2\n"s, "A.exe",
+     Set(9), Set(1)},
+    {"the line of the 0x1A", "ExeName;C.exe\nExeName;A.exe\x1a" "ExeName;A.exe\n", "A.exe", Set(2), Set(1)},
+    {"a byte-order mark before the first line",
+     "\xEF\xBB\xBF" "Vendor;V;ExeName;A.exe;MaxVersion;3\nExeName;A.exe;MaxVersion;3\n", "A.exe", Set(9), kKeep},
+    {"a new line after one without a line end", "ExeName;C.exe;MinVersion;1\r", "A.exe", Set(9), Set(1)},
+    {"a new line before the 0x1A", "ExeName;C.exe\n\x1a;x\n", "A.exe", Set(9), Set(1)},
+};
+
+TEST(EditedLines, LintFindsWhatItFindsInTheWholeNewList) {
+    for (const LintedCase &c : kLintedCases) {
+        SCOPED_TRACE(c.what);
+        ListModel before = ModelOf(c.before);
+        const SetEdit edit = SetBounds(before, c.name, c.lowest, c.highest);
+        std::vector<size_t> lines{edit.line};
+        if (const ListName *listed = before.Find(c.name)) {
+            lines.insert(lines.end(), before.Shadowed(*listed).begin(), before.Shadowed(*listed).end());
+        }
+        const LintResult was = LintModel(before, {.lines = &lines});
+        const ListModel whole = ModelOf(edit.Bytes(before));
+        const std::string expected = ErrorsAdded(was, LintModel(whole, {.lines = &lines}), lines);
+        EXPECT_NE(expected, "");
+        const ListModel edited = EditedLines(before, edit, c.name, c.lowest, c.highest, lines);
+        EXPECT_EQ(ErrorsAdded(was, LintModel(edited, {.lines = &lines}), lines), expected);
     }
 }
 
@@ -97,9 +145,10 @@ const RemoveCase kRemoveCases[] = {
 TEST(RemoveName, TakesOutEveryLineOfTheName) {
     for (const RemoveCase &c : kRemoveCases) {
         SCOPED_TRACE(c.what);
-        const RemoveEdit edit = RemoveName(ModelOf(c.before), c.name);
+        const ListModel before = ModelOf(c.before);
+        const RemoveEdit edit = RemoveName(before, c.name);
         EXPECT_EQ(edit.lines, c.lines);
-        if (!c.lines.empty()) EXPECT_EQ(edit.bytes, c.after);
+        if (!c.lines.empty()) EXPECT_EQ(edit.Bytes(before), c.after);
     }
 }
 

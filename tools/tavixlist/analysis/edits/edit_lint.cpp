@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <utility>
-
-#include "list_model/list_model.h"
 
 namespace tavixlist {
 namespace {
@@ -42,14 +39,6 @@ std::string ReadingDifferences(const LintResult &lint) {
         if (std::find(std::begin(kRules), std::end(kRules), finding.rule) != std::end(kRules)) told.Add(finding);
     }
     return told.Text();
-}
-
-LintResult LintOfBytes(std::string &bytes, const LintOptions &options) {
-    Expected<ListModel> model = BuildListModel(std::move(bytes));
-    if (!model) throw std::logic_error("the edited list cannot be read whole: " + model.failure().message);
-    LintResult lint = LintModel(*model, options);
-    bytes = model->TakeBytes();  // the findings hold excerpts of their own
-    return lint;
 }
 
 std::string ErrorsAdded(const LintResult &before, const LintResult &after, const std::vector<size_t> &lines) {

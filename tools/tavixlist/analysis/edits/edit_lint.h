@@ -2,7 +2,7 @@
 // never write what install would then refuse: the rules by which the library
 // reads the list otherwise than its keeper sees its lines, and the errors an
 // edit would add. Both are lint's own rules (LintModel), run on the list as it
-// is and as it would be written.
+// is and on the lines of the list as it would be written (EditedLines).
 #pragma once
 
 #include <cstddef>
@@ -19,12 +19,6 @@ namespace tavixlist {
 // by line would change entries its keeper never meant to touch. Empty when
 // there are none.
 std::string ReadingDifferences(const LintResult &lint);
-
-// The lint of the list that `bytes` would be. The bytes are lent to its model
-// and given back, so that a large list is not held twice. Throws
-// std::logic_error when the library would not read them whole, which no edit
-// of a list it reads whole may cause.
-LintResult LintOfBytes(std::string &bytes, const LintOptions &options = {});
 
 // Lint's errors in `after` on `lines` (counted from 1) whose rule the same
 // line of `before` did not break, in lint's words and with their rules' names;

@@ -1,5 +1,6 @@
 #include "edits/list_edit.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "list/list_names.h"
@@ -55,32 +56,27 @@ std::string EditedLine(const ListModel &list, const ListLine &line, const BoundE
     return JoinPairs(pairs);
 }
 
-// The edited list, read again as the library reads it, must give the name the
-// bounds asked for in the line the edit names; anything else is a fault of the
-// edit, and nothing is written. The edit's bytes are lent to the model that
-// reads them again and then given back, so that a large list is not held twice.
-void CheckEditedList(const ListModel &list, SetEdit &edit, std::string_view name, const BoundEdit &lowest,
-                     const BoundEdit &highest) {
-    const ListName *before = list.Find(name);
-    Expected<ListModel> read = BuildListModel(std::move(edit.bytes));
-    if (!read) throw std::logic_error("the edited list cannot be read whole: " + read.failure().message);
-    ListModel &edited = *read;
-    const ListName *after = edited.Find(name);
-    const auto reads = [](const std::optional<ListBound> &was, const std::optional<ListBound> &is,
-                          const BoundEdit &bound) {
-        if (bound.kind == BoundEdit::kSet) return is && is->text == PackedHex(bound.value);
-        if (bound.kind == BoundEdit::kRemove) return !is;
-        return was.has_value() == is.has_value() && (!was || was->text == is->text);
-    };
-    if (after == nullptr || after->line != edit.line || edited.Text(edit.line) != edit.after ||
-        !reads(before ? before->lowest() : std::nullopt, after->lowest(), lowest) ||
-        !reads(before ? before->highest() : std::nullopt, after->highest(), highest)) {
-        throw std::logic_error("the edited list does not read as the bounds asked for");
-    }
-    edit.bytes = edited.TakeBytes();
+// A line of the list as it stands in its bytes, line end included, and the
+// 0x1A after it when that ends the list: read again on its own, it reads as
+// it does in the list.
+std::string LineBytes(const ListModel &list, const ListLine &line, std::string_view text_and_more) {
+    std::string bytes(text_and_more);
+    if (list.ended_at_mark && line.end == list.contents_end) bytes += list.Raw()[list.contents_end];
+    return bytes;
 }
 
 }  // namespace
+
+std::array<std::string_view, 3> SetEdit::Pieces(const ListModel &list) const {
+    const std::string_view raw = list.Raw();
+    return {raw.substr(0, cut_begin), inserted, raw.substr(cut_end)};
+}
+
+std::string SetEdit::Bytes(const ListModel &list) const {
+    std::string bytes;
+    for (const std::string_view piece : Pieces(list)) bytes += piece;
+    return bytes;
+}
 
 SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit &lowest, const BoundEdit &highest) {
     SetEdit edit;
@@ -90,9 +86,9 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
         edit.line = line.number;
         edit.before = list.Text(line);
         edit.after = EditedLine(list, line, lowest, highest);
-        edit.bytes.append(raw.substr(0, line.begin));
-        edit.bytes.append(edit.after);
-        edit.bytes.append(raw.substr(line.begin + line.text_size));
+        edit.cut_begin = line.begin;
+        edit.cut_end = line.begin + line.text_size;
+        edit.inserted = edit.after;
         return edit;
     }
 
@@ -105,16 +101,79 @@ SetEdit SetBounds(const ListModel &list, std::string_view name, const BoundEdit 
     // The new line goes where the library stops reading: the end of the file,
     // or a byte 0x1A, which stays after it.
     const size_t at = list.contents_end;
-    edit.bytes.append(raw.substr(0, at));
+    edit.cut_begin = edit.cut_end = at;
     if (!list.lines.empty() && !list.lines.back().has_line_end) {
         // A CR that ends the last line stays part of its text only before a CR LF.
-        edit.bytes.append(at > 0 && raw[at - 1] == '\r' ? std::string_view("\r\n") : list.LineEnd());
+        edit.inserted = at > 0 && raw[at - 1] == '\r' ? std::string_view("\r\n") : list.LineEnd();
     }
-    edit.bytes.append(edit.after);
-    edit.bytes.append(list.LineEnd());
-    edit.bytes.append(raw.substr(at));
-    CheckEditedList(list, edit, name, lowest, highest);
+    edit.inserted += edit.after;
+    edit.inserted += list.LineEnd();
     return edit;
+}
+
+ListModel EditedLines(ListModel &list, const SetEdit &edit, std::string_view name, const BoundEdit &lowest,
+                      const BoundEdit &highest, const std::vector<size_t> &lines) {
+    const std::string_view raw = list.Raw();
+    std::vector<size_t> numbers;
+    std::string bytes;
+    if (edit.appended) {
+        // The new line follows the last one, whose line end it may bring:
+        // the two are read again together.
+        if (!list.lines.empty()) {
+            numbers.push_back(list.lines.size());
+            bytes = raw.substr(list.lines.back().begin, edit.cut_begin - list.lines.back().begin);
+        }
+        numbers.push_back(edit.line);
+        bytes += edit.inserted;
+        if (list.ended_at_mark) bytes += raw[list.contents_end];
+    } else {
+        for (const size_t number : lines) {
+            const ListLine &line = list.Line(number);
+            numbers.push_back(number);
+            if (number == edit.line) {
+                const std::string_view rest = raw.substr(edit.cut_end, line.end - edit.cut_end);
+                bytes += LineBytes(list, line, edit.inserted + std::string(rest));
+            } else {
+                bytes += LineBytes(list, line, raw.substr(line.begin, line.end - line.begin));
+            }
+        }
+    }
+    const size_t count = list.lines.size() + (edit.appended ? 1 : 0);
+    Expected<ListModel> read = ModelOfLinesAt(std::move(bytes), numbers, count, std::move(list.lines));
+    if (!read) throw std::logic_error("the edited lines cannot be read again: " + read.failure().message);
+    ListModel &edited = *read;
+    if (edit.appended) {
+        // The name was listed nowhere before: the new line alone may decide it.
+        const ListName *after = edited.Find(name);
+        const auto reads = [](const std::optional<ListBound> &is, const BoundEdit &bound) {
+            if (bound.kind == BoundEdit::kSet) return is && is->text == PackedHex(bound.value);
+            return !is;
+        };
+        if (after == nullptr || after->line != edit.line || edited.Text(edit.line) != edit.after ||
+            !reads(after->lowest(), lowest) || !reads(after->highest(), highest)) {
+            throw std::logic_error("the edited list does not read as the bounds asked for");
+        }
+    }
+    return std::move(edited);
+}
+
+std::vector<std::string_view> RemoveEdit::Pieces(const ListModel &list) const {
+    std::vector<std::string_view> pieces;
+    const std::string_view raw = list.Raw();
+    size_t kept_from = 0;
+    for (const size_t number : lines) {
+        const ListLine &line = list.Line(number);
+        pieces.push_back(raw.substr(kept_from, line.begin - kept_from));
+        kept_from = line.end;
+    }
+    pieces.push_back(raw.substr(kept_from));
+    return pieces;
+}
+
+std::string RemoveEdit::Bytes(const ListModel &list) const {
+    std::string bytes;
+    for (const std::string_view piece : Pieces(list)) bytes += piece;
+    return bytes;
 }
 
 RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
@@ -123,19 +182,27 @@ RemoveEdit RemoveName(const ListModel &list, std::string_view name) {
     if (listed == nullptr) return edit;
     edit.lines.push_back(listed->line);
     edit.lines.insert(edit.lines.end(), list.Shadowed(*listed).begin(), list.Shadowed(*listed).end());
-    const std::string_view raw = list.Raw();
-    size_t kept_from = 0;
+    // Each line taken out is a whole line, so that only the lines around it
+    // could read otherwise: they are read again as they stand then.
+    std::vector<size_t> around;
     for (const size_t number : edit.lines) {
+        for (const size_t next : {number - 1, number + 1}) {
+            if (next == 0 || next > list.lines.size()) continue;
+            if (std::binary_search(edit.lines.begin(), edit.lines.end(), next)) continue;
+            if (around.empty() || around.back() < next) around.push_back(next);
+        }
+    }
+    std::string bytes;
+    for (const size_t number : around) {
         const ListLine &line = list.Line(number);
-        edit.bytes.append(raw.substr(kept_from, line.begin - kept_from));
-        kept_from = line.end;
+        bytes += LineBytes(list, line, list.Raw().substr(line.begin, line.end - line.begin));
     }
-    edit.bytes.append(raw.substr(kept_from));
-    Expected<ListModel> read = BuildListModel(std::move(edit.bytes));
-    if (!read || read->Find(name) != nullptr || read->lines.size() != list.lines.size() - edit.lines.size()) {
-        throw std::logic_error("the list without the name's lines does not read as it should");
+    const Expected<ListModel> read = BuildListModel(std::move(bytes));
+    bool as_before = read && read->Find(name) == nullptr && read->lines.size() == around.size();
+    for (size_t i = 0; as_before && i < around.size(); ++i) {
+        as_before = read->Text(i + 1) == list.Text(around[i]);
     }
-    edit.bytes = read->TakeBytes();  // lent, as for set
+    if (!as_before) throw std::logic_error("the list without the name's lines does not read as it should");
     return edit;
 }
 

@@ -46,7 +46,7 @@ Expected<int> RunRemove(const ParsedArguments &arguments) {
         WriteOut(QuotedExcerpt(name) + ": not listed in " + file.text + "; nothing changed\n");
         return kExitNotListed;
     }
-    if (const Expected<void> written = WriteList(file, edit.bytes, read); !written) return written.failure();
+    if (const Expected<void> written = WriteList(file, edit.Pieces(list), read); !written) return written.failure();
     NoteChangeMade();  // as set does: a failed report then gives kExitChangedIncompletely
     std::string text;
     for (const size_t number : edit.lines) {

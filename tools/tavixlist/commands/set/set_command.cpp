@@ -80,30 +80,32 @@ Expected<int> RunSet(const ParsedArguments &arguments) {
         return Failure{"refused " + file.text + ", which the library reads otherwise than its lines stand: " +
                                   differences + "; the list is as it was: mend it first"};
     }
-    SetEdit edit = SetBounds(list, name, *lowest, *highest);
+    const SetEdit edit = SetBounds(list, name, *lowest, *highest);
     const std::string line = "line " + std::to_string(edit.line);
     if (!edit.appended && edit.after == edit.before) {
         WriteOut(line + " unchanged: " + QuotedExcerpt(edit.after) + "\n");
         return kExitDone;
     }
-    if (!arguments.Has("--force")) {
-        // The line written, and the later lines of its name, which it now
-        // shadows with its new bounds, held to lint's rules.
-        std::vector<size_t> lines{edit.line};
-        if (const ListName *listed = list.Find(name)) {
-            lines.insert(lines.end(), list.Shadowed(*listed).begin(), list.Shadowed(*listed).end());
-        }
-        std::sort(lines.begin(), lines.end());
-        // The list as it was is read no more: its model goes before the
-        // new bytes are read, so that a large list is not held twice.
-        list = ListModel{};
-        const std::string added = ErrorsAdded(lint, LintOfBytes(edit.bytes, {.lines = &lines}), lines);
+    // The line written, and the later lines of its name, which it now
+    // shadows with its new bounds: what lint's rules judge of the new list.
+    std::vector<size_t> lines{edit.line};
+    if (const ListName *listed = list.Find(name)) {
+        lines.insert(lines.end(), list.Shadowed(*listed).begin(), list.Shadowed(*listed).end());
+    }
+    std::sort(lines.begin(), lines.end());
+    const bool linted = !arguments.Has("--force");
+    if (linted || edit.appended) {
+        // Those lines of the new list alone are read again, in the room of
+        // the list's lines, so that a large list is neither copied nor
+        // modelled twice; a line appended is held to the bounds asked for.
+        const ListModel edited = EditedLines(list, edit, name, *lowest, *highest, lines);
+        const std::string added = linted ? ErrorsAdded(lint, LintModel(edited, {.lines = &lines}), lines) : "";
         if (!added.empty()) {
             return Failure{"refused: lint would find errors in what set writes, so install would refuse the "
                                   "list: " + added + "; the list is as it was; --force writes it all the same"};
         }
     }
-    if (const Expected<void> written = WriteList(file, edit.bytes, read); !written) return written.failure();
+    if (const Expected<void> written = WriteList(file, edit.Pieces(list), read); !written) return written.failure();
     // The list is changed: a report that cannot be written now gives
     // kExitChangedIncompletely, not the status of a list left as it was.
     NoteChangeMade();

@@ -198,6 +198,8 @@ public:
 
 private:
     friend Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how);
+    friend Expected<ListModel> ModelOfLinesAt(std::string bytes, std::span<const size_t> numbers, size_t count,
+                                              std::vector<ListLine> room);
     std::unique_ptr<std::string> raw_;
     // The names' shadowed lines, name by name, each beside the place of its
     // name in `names`: few names shadow a line, so that a name keeps none.
@@ -216,6 +218,19 @@ private:
 // would build.
 Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how);
 inline Expected<ListModel> BuildListModel(std::string raw) { return BuildListModel(std::move(raw), {}); }
+
+// The model of a list of `count` lines of which only a few are known: at
+// `numbers` (in order, counted from 1), the lines of `bytes` read as a list
+// of their own, one line for each number; every other line empty. Their
+// names, deciding lines and shadowed lines are theirs alone, at their
+// numbers. The bytes are read as the list's start only when the first
+// number is 1, and may end in the 0x1A that ends the list, which is read as
+// its end and kept as no mark. So a few lines of a large list are read again
+// after an edit without a second model of the whole; `room` (the lines of
+// the list as it was) is filled again instead of a second block. A failure
+// when `bytes` do not read as one line for each number, or not whole.
+Expected<ListModel> ModelOfLinesAt(std::string bytes, std::span<const size_t> numbers, size_t count,
+                                   std::vector<ListLine> room = {});
 
 // No command reads a list of this many bytes or more: the list's format keeps
 // its positions and line lengths in signed 32-bit numbers, and every lookup of

@@ -82,10 +82,10 @@ Expected<void> PlaceUntil(const NativePath &temporary, const NativePath &target,
 // Writes `bytes` beside `target` and renames them over it; the temporary file
 // goes on every path but the one that renamed it. The target read is checked
 // just before the rename.
-Expected<void> ReplaceOnce(const NativePath &target, std::string_view bytes, unsigned long long deadline,
-                           const AsRead &read) {
+Expected<void> ReplaceOnce(const NativePath &target, std::span<const std::string_view> pieces,
+                           unsigned long long deadline, const AsRead &read) {
     if (Expected<void> replaceable = CanBeReplaced(target); !replaceable) return replaceable;
-    Expected<NativePath> temporary = WriteTemporaryBeside(target, bytes);
+    Expected<NativePath> temporary = WriteTemporaryBeside(target, pieces);
     if (!temporary) return std::move(temporary).failure();
     tavix::ScopeExit remove_temporary([&temporary] { RemoveFile(*temporary); });
     Expected<void> renamed = read.identity != nullptr && !read.identity->exists
@@ -116,6 +116,12 @@ NativePath BackupPathOf(const NativePath &target) {
 
 Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_view bytes,
                                          const ReplaceOptions &options, PreviousBytes *previous) {
+    const std::string_view pieces[] = {bytes};
+    return ReplaceFileAtomically(target, pieces, options, previous);
+}
+
+Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::span<const std::string_view> pieces,
+                                         const ReplaceOptions &options, PreviousBytes *previous) {
     const DeferredInterrupts deferred;
     const unsigned long long deadline = MillisecondsNow() + options.timeout_ms;
     // Through a link, the file it names is replaced; the backup stays beside the name given.
@@ -142,7 +148,7 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_v
                                                      : (read_here_too ? &before.identity : nullptr),
                          options.changed_meanwhile};
     if (!options.keep_backup || !before.existed) {
-        if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline, as_read); !replaced)
+        if (Expected<void> replaced = ReplaceOnce(file, pieces, deadline, as_read); !replaced)
             return std::move(replaced).failure();
         return Replaced{};
     }
@@ -152,11 +158,12 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_v
     const NativePath backup = BackupPathOf(target);
     if (Expected<void> replaceable = CanBeReplaced(file); !replaceable) return std::move(replaceable).failure();
     Expected<void> backup_replaceable = CanBeReplaced(backup);
-    Expected<NativePath> kept = backup_replaceable ? WriteTemporaryBeside(backup, before.bytes)
+    const std::string_view previous_bytes[] = {before.bytes};
+    Expected<NativePath> kept = backup_replaceable ? WriteTemporaryBeside(backup, previous_bytes)
                                                    : Expected<NativePath>(std::move(backup_replaceable).failure());
     if (!kept) return Failure{"cannot keep the backup: " + kept.failure().message};
     tavix::ScopeExit remove_kept([&kept] { RemoveFile(*kept); });
-    if (Expected<void> replaced = ReplaceOnce(file, bytes, deadline, as_read); !replaced) {
+    if (Expected<void> replaced = ReplaceOnce(file, pieces, deadline, as_read); !replaced) {
         return std::move(replaced).failure();
     }
     // A reader of the backup is waited for as one of the target was.

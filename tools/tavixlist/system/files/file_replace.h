@@ -3,6 +3,7 @@
 // folder, are flushed to the disk, and one rename puts them in its place.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ struct PreviousBytes {
 // once the target holds the new ones; `previous`, when given, receives them.
 // A target read so is held to its identity, as `expected` holds it.
 Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::string_view bytes,
+                                         const ReplaceOptions &options, PreviousBytes *previous = nullptr);
+// The same, of the bytes of `pieces` one after the other, written as they
+// are: an edit of a large list is written from the list's own bytes and the
+// few new ones, without a copy of the whole.
+Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::span<const std::string_view> pieces,
                                          const ReplaceOptions &options, PreviousBytes *previous = nullptr);
 
 // TARGET.bak, where keep_backup keeps the previous bytes.

@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -29,12 +30,28 @@ volatile sig_atomic_t g_interrupted = 0;
 
 void NoteInterrupt(int) { g_interrupted = 1; }
 
-bool WriteAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
+// Written in steps, each sent on to the disk while the next is written: the
+// flush at the end then waits for little, and a large list never piles up
+// as much unwritten memory as makes the system hold the writer back, which
+// cost a 154 MB list up to four times its writing. Only a start: the flush
+// still says when the bytes are on the disk.
+bool WriteAll(int descriptor, std::span<const std::string_view> pieces) {
+    constexpr size_t kStep = size_t{8} << 20;
+    off_t sent = 0, at = 0;
+    for (std::string_view bytes : pieces) {
+        while (!bytes.empty()) {
+            const ssize_t written = write(descriptor, bytes.data(), std::min(bytes.size(), kStep));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            bytes.remove_prefix(static_cast<size_t>(written));
+            at += written;
+#ifdef __linux__
+            if (at - sent >= static_cast<off_t>(kStep)) {
+                (void)sync_file_range(descriptor, sent, at - sent, SYNC_FILE_RANGE_WRITE);
+                sent = at;
+            }
+#endif
+        }
     }
     return true;
 }
@@ -80,7 +97,7 @@ Expected<std::string> FileNamedBy(const std::string &path) {
     return std::string(resolved);
 }
 
-Expected<std::string> WriteTemporaryBeside(const std::string &target, std::string_view bytes) {
+Expected<std::string> WriteTemporaryBeside(const std::string &target, std::span<const std::string_view> pieces) {
     const std::string folder = FolderOf(target);
     const std::string stem = folder + "." + target.substr(folder.size()) + "." + std::to_string(getpid()) + "-" +
                              std::to_string(MillisecondsNow());
@@ -107,7 +124,7 @@ Expected<std::string> WriteTemporaryBeside(const std::string &target, std::strin
     tavix::OwnedDescriptor file(descriptor);
     if (exists) KeepOwnerAndLinks(file.get(), target, existing);
     // An existing list's mode again, after the owner: the umask may have taken bits away.
-    const bool written = WriteAll(file.get(), bytes) && (!exists || fchmod(file.get(), mode) == 0) &&
+    const bool written = WriteAll(file.get(), pieces) && (!exists || fchmod(file.get(), mode) == 0) &&
                          fsync(file.get()) == 0 && CloseReporting(file);
     if (!written) {
         Failure failure{"cannot write " + temporary + ": " + std::strerror(errno)};

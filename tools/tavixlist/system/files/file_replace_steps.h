@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,11 +46,12 @@ private:
 Expected<NativePath> FileNamedBy(const NativePath &path);
 
 // The path of a new file of a unique name in the folder of `target`, holding
-// `bytes`, flushed to the disk and closed. It takes the mode and, where the
-// system allows, the owner of `target` if that exists; a note on standard
+// the bytes of `pieces` one after the other, flushed to the disk and closed.
+// It takes the mode and, where the system allows, the owner of `target` if
+// that exists; a note on standard
 // error says when the owner cannot be kept, and when `target` has other hard
 // links, which keep its old bytes. On a failure no file is left.
-Expected<NativePath> WriteTemporaryBeside(const NativePath &target, std::string_view bytes);
+Expected<NativePath> WriteTemporaryBeside(const NativePath &target, std::span<const std::string_view> pieces);
 
 // A step that another refused for now, holding the file open or locked: why,
 // and that it is worth taking again.

@@ -21,14 +21,16 @@ std::wstring NameOf(const std::wstring &path) { return path.substr(FolderOf(path
 
 // The bytes written and flushed: the flush is the last word on them, and a
 // close after it has nothing left to report.
-Expected<void> WriteAllAndFlush(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 24));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            return Failure{SystemErrorText(GetLastError())};
+Expected<void> WriteAllAndFlush(HANDLE file, std::span<const std::string_view> pieces) {
+    for (std::string_view bytes : pieces) {
+        while (!bytes.empty()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 24));
+            DWORD written = 0;
+            if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
+                return Failure{SystemErrorText(GetLastError())};
+            }
+            bytes.remove_prefix(written);
         }
-        bytes.remove_prefix(written);
     }
     if (!FlushFileBuffers(file)) return Failure{SystemErrorText(GetLastError())};
     return {};
@@ -89,7 +91,7 @@ Expected<std::wstring> FileNamedBy(const std::wstring &path) {
     return final_path;
 }
 
-Expected<std::wstring> WriteTemporaryBeside(const std::wstring &target, std::string_view bytes) {
+Expected<std::wstring> WriteTemporaryBeside(const std::wstring &target, std::span<const std::string_view> pieces) {
     NoteHardLinks(target);
     // A leading dot and the process keep it apart from lists and from other
     // writers; the attempt count makes it unique within the process.
@@ -112,7 +114,7 @@ Expected<std::wstring> WriteTemporaryBeside(const std::wstring &target, std::str
                        (missing ? "the folder " + PathText(folder.substr(0, folder.size() - 1)) + " does not exist"
                                 : SystemErrorText(code))};
     }
-    const Expected<void> written = WriteAllAndFlush(file.get(), bytes);
+    const Expected<void> written = WriteAllAndFlush(file.get(), pieces);
     file.reset();
     if (!written) {
         RemoveFile(temporary);
