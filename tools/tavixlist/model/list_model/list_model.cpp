@@ -213,12 +213,6 @@ std::span<const uint32_t> ListModel::Shadowed(const ListName &name) const {
                                                         static_cast<size_t>(last - first));
 }
 
-std::string ListModel::TakeBytes() {
-    std::string bytes = raw_ ? std::move(*raw_) : std::string();
-    *this = ListModel{};
-    return bytes;
-}
-
 std::string_view ListModel::RawText(const ListLine &line) const {
     size_t end = line.end;
     if (line.has_line_end) {
@@ -251,9 +245,9 @@ std::string ListTooLargeWords(uint64_t size) {
            "signed 32-bit numbers, and every lookup would read all of it";
 }
 
-Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how) {
+Expected<ListModel> BuildListModel(ListBytes raw, const ListBuildOptions &how) {
     ListModel model;
-    model.raw_ = std::make_unique<std::string>(std::move(raw));
+    model.raw_ = std::move(raw);
     const std::string_view bytes = model.Raw();
     const size_t threads = how.threads != 0 ? how.threads : ThreadsFor(bytes.size());
     const size_t max_line = how.max_line != 0 ? how.max_line : tavix::kMaxLineLength;

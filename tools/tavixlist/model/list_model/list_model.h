@@ -22,6 +22,7 @@
 #include "check/version_text.h"
 #include "failure/expected.h"
 #include "list_model/id_table.h"
+#include "list_model/list_bytes.h"
 
 namespace tavixlist {
 
@@ -165,9 +166,7 @@ public:
     uint64_t too_large_size = 0;
 
     // The file's bytes.
-    std::string_view Raw() const { return raw_ ? std::string_view(*raw_) : std::string_view(); }
-    // The file's bytes, taken back: the model is left the model of an empty list.
-    std::string TakeBytes();
+    std::string_view Raw() const { return raw_.view(); }
 
     // Null when no line has `name` as its "ExeName".
     const ListName *Find(std::string_view name) const;
@@ -197,10 +196,10 @@ public:
     std::string_view LineEnd() const;
 
 private:
-    friend Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how);
+    friend Expected<ListModel> BuildListModel(ListBytes raw, const ListBuildOptions &how);
     friend Expected<ListModel> ModelOfLinesAt(std::string bytes, std::span<const size_t> numbers, size_t count,
                                               std::vector<ListLine> room);
-    std::unique_ptr<std::string> raw_;
+    ListBytes raw_;
     // The names' shadowed lines, name by name, each beside the place of its
     // name in `names`: few names shadow a line, so that a name keeps none.
     std::vector<uint32_t> shadowed_names_;
@@ -216,8 +215,10 @@ private:
 // std::bad_alloc when memory runs out. A large list is read on several
 // threads, stretch by stretch of its lines, into the very model one thread
 // would build.
-Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how);
-inline Expected<ListModel> BuildListModel(std::string raw) { return BuildListModel(std::move(raw), {}); }
+Expected<ListModel> BuildListModel(ListBytes raw, const ListBuildOptions &how = {});
+inline Expected<ListModel> BuildListModel(std::string raw, const ListBuildOptions &how = {}) {
+    return BuildListModel(ListBytes(std::move(raw)), how);
+}
 
 // The model of a list of `count` lines of which only a few are known: at
 // `numbers` (in order, counted from 1), the lines of `bytes` read as a list

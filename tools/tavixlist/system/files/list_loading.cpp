@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "base/owned.h"
-#include "list_model/large_block.h"
 #include "list_model/parallel_work.h"
 
 namespace tavixlist {
@@ -45,18 +44,24 @@ Expected<uint64_t> ListFileSize(std::FILE *file) {
 }
 
 // Reads `file`, opened in binary mode and of `size` bytes below the limit,
-// from its start to its end and builds its model.
+// from its start to its end and builds its model. The bytes are read
+// straight into the model's own block, made for them at once, so that they
+// are never copied into a buffer grown on the way.
 Expected<ListModel> ReadListModel(std::FILE *file, uint64_t size) {
-    // Room for the whole file at once, so that its bytes are never copied
-    // into a buffer grown on the way.
-    std::string raw;
-    raw.reserve(static_cast<size_t>(size));
-    // Its fresh pages are zeroed by the system at their first write: shared
-    // out over the threads that build the model, before the read fills them.
-    AdviseLargeBlock(raw.data(), raw.capacity());
-    TouchPages(raw.data(), raw.capacity(), ThreadsFor(raw.capacity()));
-    if (Expected<void> read = ReadAllBytes(file, raw); !read) return std::move(read).failure();
-    return ListModelOfBytes(std::move(raw));  // held to the limit again: it may have grown while it was read
+    const auto expected = static_cast<size_t>(size);
+    ListBytes bytes = ListBytes::ForReading(expected, ThreadsFor(expected));
+    const size_t n = std::fread(bytes.data(), 1, expected, file);
+    const int more = n < expected ? EOF : std::fgetc(file);
+    if (std::ferror(file)) return Failure{std::strerror(errno)};
+    bytes.KeepFirst(n);
+    if (more == EOF) return BuildListModel(std::move(bytes));
+    // The file has grown since its size was taken: its bytes to its end,
+    // held to the limit again.
+    std::string longer(bytes.view());
+    bytes = ListBytes();
+    longer.push_back(static_cast<char>(more));
+    if (Expected<void> read = ReadAllBytes(file, longer); !read) return std::move(read).failure();
+    return ListModelOfBytes(std::move(longer));
 }
 
 }  // namespace
