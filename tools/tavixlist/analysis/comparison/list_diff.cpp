@@ -10,6 +10,9 @@ namespace {
 // Every version, as the check answers for a name that is not listed.
 tavix::CompatibleRange RangeOf(const ListName *name) { return name == nullptr ? tavix::CompatibleRange{} : name->range(); }
 
+// Both a bound the line does not have, or both the same text.
+bool SameText(std::string_view a, std::string_view b) { return (a.data() == nullptr) == (b.data() == nullptr) && a == b; }
+
 // The name as `old_name` and `new_name` list it, each null where a list
 // does not have it.
 void AddDiff(std::string_view name, const ListName *old_name, const ListName *new_name,
@@ -47,17 +50,36 @@ std::vector<VersionSpan> VersionsLeaving(const tavix::CompatibleRange &a, const 
 
 std::vector<NameDiff> DiffLists(const ListModel &old_list, const ListModel &new_list) {
     std::vector<NameDiff> diffs;
-    // Each list's names are its own, found without a look-up; the other
-    // list's index is asked for kAhead names before it is read.
-    constexpr size_t kAhead = 16;
     const std::vector<ListName> &old_names = old_list.names, &new_names = new_list.names;
+    // A name stands once in a list, and is found by its exact bytes: the
+    // name of the new list that an old one finds is found by no other, and
+    // a new name that none finds is not in the old list.
+    std::vector<bool> in_old(new_names.size());
+    // A new list mostly keeps the old one's order: the name after the last
+    // one found is tried before the index, which is far larger than the
+    // caches. Where the order breaks, the index is asked kAhead names ahead.
+    constexpr size_t kAhead = 16;
+    size_t next = 0;
+    bool in_step = true;
     for (size_t i = 0; i < old_names.size(); ++i) {
-        if (i + kAhead < old_names.size()) new_list.Prefetch(old_names[i + kAhead].name());
-        AddDiff(old_names[i].name(), &old_names[i], new_list.Find(old_names[i].name()), diffs);
+        const ListName &old_name = old_names[i];
+        if (!in_step && i + kAhead < old_names.size()) new_list.Prefetch(old_names[i + kAhead].name());
+        in_step = next < new_names.size() && new_names[next].name() == old_name.name();
+        const ListName *found = in_step ? &new_names[next] : new_list.Find(old_name.name());
+        if (found == nullptr) {
+            AddDiff(old_name.name(), &old_name, nullptr, diffs);
+            continue;
+        }
+        next = static_cast<size_t>(found - new_names.data());
+        in_old[next++] = true;
+        // The same bounds, byte for byte, give the same answers: no version is read.
+        if (SameText(old_name.lowest_text(), found->lowest_text()) &&
+            SameText(old_name.highest_text(), found->highest_text()))
+            continue;
+        AddDiff(old_name.name(), &old_name, found, diffs);
     }
     for (size_t i = 0; i < new_names.size(); ++i) {
-        if (i + kAhead < new_names.size()) old_list.Prefetch(new_names[i + kAhead].name());
-        if (old_list.Find(new_names[i].name()) == nullptr) AddDiff(new_names[i].name(), nullptr, &new_names[i], diffs);
+        if (!in_old[i]) AddDiff(new_names[i].name(), nullptr, &new_names[i], diffs);
     }
     return diffs;
 }
