@@ -2,11 +2,10 @@
 // the live list replaced in one step, after lint has passed the new one.
 #include "install_command.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <future>
-#include <new>
+#include <exception>
 #include <optional>
 #include <system_error>
 
@@ -55,8 +54,9 @@ ReadAhead ReadLiveAhead(const NativePath &target) {
     try {
         Expected<ListModel> model = LoadList(target, std::string(), {.identity = &ahead.identity});
         if (model) ahead.model = std::move(*model);
-    } catch (const std::bad_alloc &) {
-        ahead.model.reset();  // the reading as it is replaced says what memory allows
+    } catch (const std::exception &) {
+        // Out of memory, say: the reading as the list is replaced tells what it must.
+        ahead.model.reset();
     }
     return ahead;
 }
