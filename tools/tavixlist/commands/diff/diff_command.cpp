@@ -31,13 +31,18 @@ uintmax_t SizeOf(const Argument &file) {
 Expected<int> RunDiff(const ParsedArguments &arguments) {
     const Argument &old_file = arguments.positional[0];
     const Argument &new_file = arguments.positional[1];
-    // NEW is read beside OLD when both are large; a thread that cannot
-    // start reads it after OLD instead (std::launch::deferred), and the
-    // failure of OLD is told first, as when they are read in turn.
-    const std::launch how = SizeOf(old_file) + SizeOf(new_file) >= kTwoThreadsFrom
-                                ? std::launch::async | std::launch::deferred
-                                : std::launch::deferred;
-    std::future<Expected<ListModel>> new_loading = std::async(how, [&new_file] { return LoadList(new_file); });
+    // NEW is read beside OLD when both are large; where no thread can start
+    // it is read after OLD, and the failure of OLD is told first, as when
+    // they are read in turn.
+    const auto load_new = [&new_file] { return LoadList(new_file); };
+    std::future<Expected<ListModel>> new_loading;
+    if (SizeOf(old_file) + SizeOf(new_file) >= kTwoThreadsFrom) {
+        try {
+            new_loading = std::async(std::launch::async, load_new);
+        } catch (const std::system_error &) {
+        }
+    }
+    if (!new_loading.valid()) new_loading = std::async(std::launch::deferred, load_new);
     Expected<ListModel> old_list = LoadList(old_file);
     if (!old_list) return std::move(old_list).failure();
     Expected<ListModel> new_list = new_loading.get();

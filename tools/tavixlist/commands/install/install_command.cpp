@@ -144,8 +144,12 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     std::future<std::vector<NameDiff>> comparing;
     if (live_ahead) {
         options.expected = &read_ahead;
-        comparing = std::async(std::launch::async | std::launch::deferred,
-                               [&] { return DiffLists(*live_ahead, new_list); });
+        const auto compare = [&] { return DiffLists(*live_ahead, new_list); };
+        try {
+            comparing = std::async(std::launch::async, compare);
+        } catch (const std::system_error &) {
+            comparing = std::async(std::launch::deferred, compare);  // no thread: after the rename
+        }
     }
     const Expected<Replaced> replaced =
         ReplaceFileAtomically(target, new_list.Raw(), options, live_ahead ? nullptr : &previous);
