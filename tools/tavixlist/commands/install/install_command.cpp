@@ -13,6 +13,7 @@
 #include "comparison/diff_report.h"
 #include "durations/timeout_text.h"
 #include "files/file_replace.h"
+#include "files/file_replace_as_read.h"
 #include "files/list_loading.h"
 #include "files/list_lock.h"
 #include "linting/lint_report.h"
@@ -61,12 +62,11 @@ ReadAhead ReadLiveAhead(const NativePath &target) {
     return ahead;
 }
 
-// A thread that reads the live list ahead; none for small lists, with
-// --backup (whose reading keeps the bytes it writes), or when no thread can
-// start.
-std::future<ReadAhead> StartReadingAhead(const NativePath &file, const NativePath &target, bool keep_backup) {
+// A thread that reads the live list ahead; none for small lists, or when no
+// thread can start.
+std::future<ReadAhead> StartReadingAhead(const NativePath &file, const NativePath &target) {
     const uintmax_t live_size = SizeOf(target);
-    if (keep_backup || live_size == 0 || SizeOf(file) + live_size < kTwoThreadsFrom) return {};
+    if (live_size == 0 || SizeOf(file) + live_size < kTwoThreadsFrom) return {};
     try {
         return std::async(std::launch::async, ReadLiveAhead, target);
     } catch (const std::system_error &) {
@@ -107,7 +107,7 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
 
     const NativePath target = ListPathIn(folder);
     const std::string target_text = PathText(target);
-    std::future<ReadAhead> reading_ahead = StartReadingAhead(file.native, target, options.keep_backup);
+    std::future<ReadAhead> reading_ahead = StartReadingAhead(file.native, target);
 
     // The bytes that lint passes are the bytes installed: FILE is read once,
     // into the list model that lint judges, through a handle that no writer
@@ -143,7 +143,6 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     const std::optional<ListModel> live_ahead = StillLive(reading_ahead, target, read_ahead);
     std::future<std::vector<NameDiff>> comparing;
     if (live_ahead) {
-        options.expected = &read_ahead;
         const auto compare = [&] { return DiffLists(*live_ahead, new_list); };
         try {
             comparing = std::async(std::launch::async, compare);
@@ -151,8 +150,10 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
             comparing = std::async(std::launch::deferred, compare);  // no thread: after the rename
         }
     }
+    // The backup, if kept, is written from the model's bytes.
     const Expected<Replaced> replaced =
-        ReplaceFileAtomically(target, new_list.Raw(), options, live_ahead ? nullptr : &previous);
+        live_ahead ? ReplaceFileAsRead(target, new_list.Raw(), {live_ahead->Raw(), read_ahead}, options)
+                   : ReplaceFileAtomically(target, new_list.Raw(), options, &previous);
     if (!replaced && changed) return Failure{replaced.failure().message + "; nothing was installed"};
     if (!replaced) return Failure{replaced.failure().message + "; the live list " + target_text + " is unchanged"};
     NoteChangeMade();
