@@ -11,7 +11,9 @@ namespace {
 tavix::CompatibleRange RangeOf(const ListName *name) { return name == nullptr ? tavix::CompatibleRange{} : name->range(); }
 
 // Both a bound the line does not have, or both the same text.
-bool SameText(std::string_view a, std::string_view b) { return (a.data() == nullptr) == (b.data() == nullptr) && a == b; }
+bool SameText(std::string_view a, std::string_view b) {
+    return (a.data() == nullptr) == (b.data() == nullptr) && a == b;
+}
 
 // The name as `old_name` and `new_name` list it, each null where a list
 // does not have it.

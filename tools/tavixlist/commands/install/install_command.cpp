@@ -136,14 +136,14 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
     options.changed_meanwhile = &changed;
     // The live list as it was, for the report of what changed: the one read
     // ahead, held to its identity before each try of the rename as the one
-    // read here would be, its answers compared meanwhile; else read just
+    // read here would be, its answers compared and told meanwhile; else read just
     // before it is replaced. None is an empty list.
     PreviousBytes previous;
     FileIdentity read_ahead;
     const std::optional<ListModel> live_ahead = StillLive(reading_ahead, target, read_ahead);
-    std::future<std::vector<NameDiff>> comparing;
+    std::future<std::string> comparing;
     if (live_ahead) {
-        const auto compare = [&] { return DiffLists(*live_ahead, new_list); };
+        const auto compare = [&] { return DiffReportText(target_text, file.text, DiffLists(*live_ahead, new_list)); };
         try {
             comparing = std::async(std::launch::async, compare);
         } catch (const std::system_error &) {
@@ -171,9 +171,11 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
         // Installing a mended list over one the library cannot read is what install is for.
         report += "the list it replaced cannot be read as the library reads it (" + old_list.failure().message +
                   "), so what changed is not told\n";
+    } else if (live_ahead) {
+        report += comparing.get();
     } else {
-        report += DiffReportText(existed ? target_text : std::string("no list"), file.text,
-                                 live_ahead ? comparing.get() : DiffLists(*old_list, new_list));
+        report +=
+            DiffReportText(existed ? target_text : std::string("no list"), file.text, DiffLists(*old_list, new_list));
     }
     WriteOut(report);
     return backup_placed ? kExitInstalled : kExitChangedIncompletely;
