@@ -1,6 +1,11 @@
 #include "comparison/list_diff.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <future>
+#include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "names/formed_name.h"
 
@@ -9,6 +14,11 @@ namespace {
 
 // Every version, as the check answers for a name that is not listed.
 tavix::CompatibleRange RangeOf(const ListName *name) { return name == nullptr ? tavix::CompatibleRange{} : name->range(); }
+
+// Both a bound the line does not have, or both the same text.
+bool SameText(std::string_view a, std::string_view b) {
+    return (a.data() == nullptr) == (b.data() == nullptr) && a == b;
+}
 
 // The name as `old_name` and `new_name` list it, each null where a list
 // does not have it.
@@ -33,6 +43,38 @@ void AddDiff(std::string_view name, const ListName *old_name, const ListName *ne
     diffs.push_back(std::move(diff));
 }
 
+// The old list's names from `begin` to `end`: their changes into `diffs`,
+// and for each new name one finds, its place marked in `in_old`. A name
+// stands once in a list, and is found by its exact bytes: the new name that
+// an old one finds is found by no other, so parts mark places of their own.
+void DiffPart(const ListModel &old_list, const ListModel &new_list, size_t begin, size_t end,
+              std::vector<uint8_t> &in_old, std::vector<NameDiff> &diffs) {
+    const std::vector<ListName> &old_names = old_list.names, &new_names = new_list.names;
+    // A new list mostly keeps the old one's order: the name after the last
+    // one found is tried before the index, which is far larger than the
+    // caches. Where the order breaks, the index is asked kAhead names ahead.
+    constexpr size_t kAhead = 16;
+    size_t next = 0;
+    bool in_step = true;
+    for (size_t i = begin; i < end; ++i) {
+        const ListName &old_name = old_names[i];
+        if (!in_step && i + kAhead < end) new_list.Prefetch(old_names[i + kAhead].name());
+        in_step = next < new_names.size() && new_names[next].name() == old_name.name();
+        const ListName *found = in_step ? &new_names[next] : new_list.Find(old_name.name());
+        if (found == nullptr) {
+            AddDiff(old_name.name(), &old_name, nullptr, diffs);
+            continue;
+        }
+        next = static_cast<size_t>(found - new_names.data());
+        in_old[next++] = 1;
+        // The same bounds, byte for byte, give the same answers: no version is read.
+        if (SameText(old_name.lowest_text(), found->lowest_text()) &&
+            SameText(old_name.highest_text(), found->highest_text()))
+            continue;
+        AddDiff(old_name.name(), &old_name, found, diffs);
+    }
+}
+
 }  // namespace
 
 std::vector<VersionSpan> VersionsLeaving(const tavix::CompatibleRange &a, const tavix::CompatibleRange &b) {
@@ -46,18 +88,40 @@ std::vector<VersionSpan> VersionsLeaving(const tavix::CompatibleRange &a, const 
 }
 
 std::vector<NameDiff> DiffLists(const ListModel &old_list, const ListModel &new_list) {
-    std::vector<NameDiff> diffs;
-    // Each list's names are its own, found without a look-up; the other
-    // list's index is asked for kAhead names before it is read.
-    constexpr size_t kAhead = 16;
     const std::vector<ListName> &old_names = old_list.names, &new_names = new_list.names;
-    for (size_t i = 0; i < old_names.size(); ++i) {
-        if (i + kAhead < old_names.size()) new_list.Prefetch(old_names[i + kAhead].name());
-        AddDiff(old_names[i].name(), &old_names[i], new_list.Find(old_names[i].name()), diffs);
+    // A large list's names are compared in parts, each on a thread of its
+    // own where one starts, and the parts' changes told in their order.
+    constexpr size_t kPartFrom = size_t{1} << 18;
+    constexpr unsigned kMostParts = 4;
+    const size_t parts =
+        old_names.size() < kPartFrom ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostParts);
+    std::vector<uint8_t> in_old(new_names.size());
+    std::vector<std::vector<NameDiff>> found(parts);
+    const auto part = [&](size_t number) {
+        DiffPart(old_list, new_list, old_names.size() * number / parts, old_names.size() * (number + 1) / parts,
+                 in_old, found[number]);
+    };
+    {
+        std::vector<std::future<void>> running;
+        running.reserve(parts);
+        for (size_t number = 1; number < parts; ++number) {
+            try {
+                running.push_back(std::async(std::launch::async, part, number));
+            } catch (const std::system_error &) {
+                part(number);  // no thread: on this one
+            }
+        }
+        part(0);
+        for (std::future<void> &one : running) one.get();
     }
+    std::vector<NameDiff> diffs = std::move(found[0]);
+    for (size_t number = 1; number < parts; ++number) {
+        diffs.insert(diffs.end(), std::make_move_iterator(found[number].begin()),
+                     std::make_move_iterator(found[number].end()));
+    }
+    // A new name that no old one found is not in the old list.
     for (size_t i = 0; i < new_names.size(); ++i) {
-        if (i + kAhead < new_names.size()) old_list.Prefetch(new_names[i + kAhead].name());
-        if (old_list.Find(new_names[i].name()) == nullptr) AddDiff(new_names[i].name(), nullptr, &new_names[i], diffs);
+        if (in_old[i] == 0) AddDiff(new_names[i].name(), nullptr, &new_names[i], diffs);
     }
     return diffs;
 }
