@@ -13,7 +13,6 @@
 #include "comparison/diff_report.h"
 #include "durations/timeout_text.h"
 #include "files/file_replace.h"
-#include "files/file_replace_as_read.h"
 #include "files/list_loading.h"
 #include "files/list_lock.h"
 #include "linting/lint_report.h"
@@ -151,9 +150,10 @@ Expected<int> RunInstall(const ParsedArguments &arguments) {
         }
     }
     // The backup, if kept, is written from the model's bytes.
-    const Expected<Replaced> replaced =
-        live_ahead ? ReplaceFileAsRead(target, new_list.Raw(), {live_ahead->Raw(), read_ahead}, options)
-                   : ReplaceFileAtomically(target, new_list.Raw(), options, &previous);
+    const ReadAlready live_read{live_ahead ? live_ahead->Raw() : std::string_view(), read_ahead};
+    ReplaceOptions replacing = options;
+    if (live_ahead) replacing.read = &live_read;
+    const Expected<Replaced> replaced = ReplaceFileAtomically(target, new_list.Raw(), replacing, &previous);
     if (!replaced && changed) return Failure{replaced.failure().message + "; nothing was installed"};
     if (!replaced) return Failure{replaced.failure().message + "; the live list " + target_text + " is unchanged"};
     NoteChangeMade();

@@ -129,8 +129,11 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::span<con
     if (!named) return named.failure();
     const NativePath &file = *named;
     PreviousBytes read_here;
-    PreviousBytes &before = previous != nullptr ? *previous : read_here;
-    if (options.keep_backup || previous != nullptr) {
+    PreviousBytes &before = previous != nullptr && options.read == nullptr ? *previous : read_here;
+    if (options.read != nullptr) {
+        before.existed = options.read->identity.exists;
+        before.identity = options.read->identity;
+    } else if (options.keep_backup || previous != nullptr) {
         Expected<void> read = RetryUntil(
             [&]() -> Step {
                 Expected<FileReading> reading = ReadWholeFile(file);
@@ -143,9 +146,9 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::span<con
         if (!read) return std::move(read).failure();
     }
     // What was read here is what the rename replaces, as what the caller read is.
-    const bool read_here_too = options.keep_backup || previous != nullptr;
-    const AsRead as_read{options.expected != nullptr ? options.expected
-                                                     : (read_here_too ? &before.identity : nullptr),
+    const bool read_here_too = options.read != nullptr || options.keep_backup || previous != nullptr;
+    const FileIdentity *expected = options.read != nullptr ? &options.read->identity : options.expected;
+    const AsRead as_read{expected != nullptr ? expected : (read_here_too ? &before.identity : nullptr),
                          options.changed_meanwhile};
     if (!options.keep_backup || !before.existed) {
         if (Expected<void> replaced = ReplaceOnce(file, pieces, deadline, as_read); !replaced)
@@ -158,7 +161,8 @@ Expected<Replaced> ReplaceFileAtomically(const NativePath &target, std::span<con
     const NativePath backup = BackupPathOf(target);
     if (Expected<void> replaceable = CanBeReplaced(file); !replaceable) return std::move(replaceable).failure();
     Expected<void> backup_replaceable = CanBeReplaced(backup);
-    const std::string_view previous_bytes[] = {before.bytes};
+    const std::string_view previous_bytes[] = {options.read != nullptr ? options.read->bytes
+                                                                        : std::string_view(before.bytes)};
     Expected<NativePath> kept = backup_replaceable ? WriteTemporaryBeside(backup, previous_bytes)
                                                    : Expected<NativePath>(std::move(backup_replaceable).failure());
     if (!kept) return Failure{"cannot keep the backup: " + kept.failure().message};

@@ -13,6 +13,13 @@
 
 namespace tavixlist {
 
+// A file as the caller read it: its bytes, still held, and the identity of
+// the file read.
+struct ReadAlready {
+    std::string_view bytes;
+    FileIdentity identity;
+};
+
 struct ReplaceOptions {
     // How long a rename or a reading that the system refuses (the target
     // held open by one who shares too little) is tried again.
@@ -27,6 +34,10 @@ struct ReplaceOptions {
     // given, is set beside the failure.
     const FileIdentity *expected = nullptr;
     bool *changed_meanwhile = nullptr;
+    // The target as the caller read it, when the caller holds its bytes
+    // still: the target is not read again, its bytes given here become the
+    // backup, and `expected` is its identity. `previous` is then not filled.
+    const ReadAlready *read = nullptr;
 };
 
 // The target holds the new bytes.
