@@ -39,6 +39,21 @@ uint64_t Mixed(uint64_t hash, uint64_t word) {
     return hash;
 }
 
+// The last 1 to 7 bytes of a name as a word, the bytes past them 0: read in
+// loads of a fixed size, which the processor does not stall on as it does on
+// a copy of a varying size read back at once.
+uint64_t TailWord(const char *bytes, size_t count) {
+    if (count >= 4) {
+        uint32_t first;
+        uint32_t last;  // overlaps `first` but for the bytes past its 4
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + count - 4, 4);
+        return first | static_cast<uint64_t>(last) << (8 * (count - 4));
+    }
+    const auto byte = [&](size_t at) { return static_cast<uint64_t>(static_cast<unsigned char>(bytes[at])) << (8 * at); };
+    return byte(0) | byte(count / 2) | byte(count - 1);
+}
+
 // A hash of `name` in lower case, eight bytes at a time: names that differ
 // only in letter case hash alike.
 uint64_t FoldedHash(std::string_view name) {
@@ -49,11 +64,7 @@ uint64_t FoldedHash(std::string_view name) {
         std::memcpy(&word, name.data() + at, 8);
         hash = Mixed(hash, LowerAsciiWord(word));
     }
-    if (at < name.size()) {
-        uint64_t word = 0;
-        std::memcpy(&word, name.data() + at, name.size() - at);
-        hash = Mixed(hash, LowerAsciiWord(word));
-    }
+    if (at < name.size()) hash = Mixed(hash, LowerAsciiWord(TailWord(name.data() + at, name.size() - at)));
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDu;
     hash ^= hash >> 33;
