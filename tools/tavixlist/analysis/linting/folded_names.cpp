@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <span>
 
 #include "linting/stretches.h"
+#include "list_model/large_block.h"
 #include "list_model/list_model.h"
 #include "text/ascii_text.h"
 
@@ -106,7 +110,7 @@ size_t BucketOf(uint32_t hash) { return hash >> (32 - kBucketBits); }
 // The places of the names whose hash in lower case some other name shares:
 // only those can differ from another only in letter case. About a thousand
 // of two million names share theirs by chance.
-std::vector<uint32_t> SharingNames(const std::vector<uint32_t> &hashes) {
+std::vector<uint32_t> SharingNames(std::span<const uint32_t> hashes) {
     const size_t stretches = StretchesFor(hashes.size());
     // Each stretch's count of each bucket.
     std::vector<std::array<uint32_t, kBuckets>> counts(stretches);
@@ -194,11 +198,15 @@ std::vector<uint32_t> SharingNames(const std::vector<uint32_t> &hashes) {
 }  // namespace
 
 FoldedHashes::FoldedHashes(size_t names) {
-    if (names >= kNamesWorthHashing) hashes_.resize(names);
+    if (names < kNamesWorthHashing) return;
+    hashes_.reset(static_cast<uint32_t *>(std::calloc(names, sizeof(uint32_t))));
+    if (!hashes_) throw std::bad_alloc();
+    count_ = names;
+    AdviseLargeBlock(hashes_.get(), names * sizeof(uint32_t));
 }
 
 void FoldedHashes::Record(uint32_t place, std::string_view name) {
-    if (!hashes_.empty()) hashes_[place] = static_cast<uint32_t>(FoldedHash(name) >> 32);
+    if (hashes_) hashes_.get()[place] = static_cast<uint32_t>(FoldedHash(name) >> 32);
 }
 
 std::optional<uint32_t> FoldedFirsts::FindOrAdd(uint32_t place) {
@@ -211,12 +219,13 @@ std::optional<uint32_t> FoldedFirsts::FindOrAdd(uint32_t place) {
 std::vector<FoldedTwin> FoldedTwinsOf(const ListModel &list, FoldedHashes &hashes,
                                       const std::function<bool(uint32_t)> &counts) {
     std::vector<uint32_t> places;
-    if (hashes.hashes_.empty()) {
+    if (!hashes.hashes_) {
         places.resize(list.names.size());
         for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<uint32_t>(i);
     } else {
-        places = SharingNames(hashes.hashes_);
-        std::vector<uint32_t>().swap(hashes.hashes_);
+        places = SharingNames(std::span<const uint32_t>(hashes.hashes_.get(), hashes.count_));
+        hashes.hashes_.reset();
+        hashes.count_ = 0;
     }
     std::vector<FoldedTwin> twins;
     FoldedFirsts firsts(list);

@@ -7,12 +7,14 @@
 // own, in the order of the list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "base/owned.h"
 #include "list_model/id_table.h"
 
 namespace tavixlist {
@@ -47,7 +49,11 @@ public:
 private:
     friend std::vector<struct FoldedTwin> FoldedTwinsOf(const ListModel &, FoldedHashes &,
                                                         const std::function<bool(uint32_t)> &);
-    std::vector<uint32_t> hashes_;  // 0 for a name not recorded
+    // 0 for a name not recorded. From calloc: the system gives its pages
+    // zeroed, and the threads that record the names touch them first, not
+    // one thread that clears them all before.
+    tavix::OwnedBlock<uint32_t> hashes_;
+    size_t count_ = 0;
 };
 
 struct FoldedTwin {
