@@ -206,10 +206,15 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
     const auto rank = [](const Finding &finding) {
         return finding.rule == Rule::kMoreFindings ? 2 : finding.severity == Severity::kError ? 0 : 1;
     };
-    std::stable_sort(result.findings.begin(), result.findings.end(), [&](const Finding &a, const Finding &b) {
+    const auto before = [&](const Finding &a, const Finding &b) {
         if (a.line != b.line) return a.line < b.line;
         return rank(a) < rank(b);
-    });
+    };
+    // The lines' own findings come in this order already: the sort, and its
+    // buffer of as many findings as there are, only for those that do not.
+    if (!std::is_sorted(result.findings.begin(), result.findings.end(), before)) {
+        std::stable_sort(result.findings.begin(), result.findings.end(), before);
+    }
     for (const Finding &finding : result.findings) {
         if (finding.rule == Rule::kMoreFindings) {
             result.errors += finding.hidden_errors;
