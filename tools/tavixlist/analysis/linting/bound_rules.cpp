@@ -99,24 +99,24 @@ uint64_t CheckBound(std::string_view key, std::string_view text, LineReport &rep
 
 }  // namespace
 
-LineBounds BoundsOf(const BlacklistEntry &entry) {
+LineBounds BoundsOf(const LinePairs &entry) {
     LineBounds bounds;
-    if (const char *lowest = tavix::FindValue(&entry, tavix::kMinVersionKey)) {
-        bounds.lowest = tavix::ParseVersionText(lowest);
+    if (const std::string_view *lowest = entry.Find(tavix::kMinVersionKey)) {
+        bounds.lowest = tavix::ScanVersionText(*lowest).value;
     }
-    if (const char *highest = tavix::FindValue(&entry, tavix::kMaxVersionKey)) {
-        bounds.highest = tavix::ParseVersionText(highest);
+    if (const std::string_view *highest = entry.Find(tavix::kMaxVersionKey)) {
+        bounds.highest = tavix::ScanVersionText(*highest).value;
     }
     return bounds;
 }
 
-void CheckBounds(const BlacklistEntry &entry, LineReport &report) {
-    const char *lowest = tavix::FindValue(&entry, tavix::kMinVersionKey);
-    const char *highest = tavix::FindValue(&entry, tavix::kMaxVersionKey);
+void CheckBounds(const LinePairs &entry, LineReport &report) {
+    const std::string_view *lowest = entry.Find(tavix::kMinVersionKey);
+    const std::string_view *highest = entry.Find(tavix::kMaxVersionKey);
     // The values as CheckBound read them, the library's reading (BoundsOf).
     LineBounds bounds;
-    if (lowest != nullptr) bounds.lowest = CheckBound(tavix::kMinVersionKey, lowest, report);
-    if (highest != nullptr) bounds.highest = CheckBound(tavix::kMaxVersionKey, highest, report);
+    if (lowest != nullptr) bounds.lowest = CheckBound(tavix::kMinVersionKey, *lowest, report);
+    if (highest != nullptr) bounds.highest = CheckBound(tavix::kMaxVersionKey, *highest, report);
     // Judged by the range that the check judges by, so that lint says what
     // show says: "MinVersion" all ones is above every version asked about.
     if (!tavix::CompatibleRangeOf(bounds.lowest, bounds.highest).empty) return;

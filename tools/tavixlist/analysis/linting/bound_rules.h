@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "TavixVersions.h"
+#include "linting/line_pairs.h"
 #include "linting/line_report.h"
 
 namespace tavixlist {
@@ -18,8 +18,8 @@ struct LineBounds {
     bool operator==(const LineBounds &) const = default;
 };
 
-LineBounds BoundsOf(const BlacklistEntry &entry);
+LineBounds BoundsOf(const LinePairs &entry);
 
-void CheckBounds(const BlacklistEntry &entry, LineReport &report);
+void CheckBounds(const LinePairs &entry, LineReport &report);
 
 }  // namespace tavixlist

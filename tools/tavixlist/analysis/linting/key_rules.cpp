@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "check/version_text.h"
 #include "linting/key_spelling.h"
@@ -28,25 +29,26 @@ void CheckKeySpelling(std::string_view key, LineReport &report) {
 }
 
 // Whether two values of one key say different things to the check.
-bool ValuesDiffer(std::string_view key, const char *first, const char *again) {
+bool ValuesDiffer(std::string_view key, std::string_view first, std::string_view again) {
     if (key == tavix::kMinVersionKey || key == tavix::kMaxVersionKey) {
-        return tavix::ParseVersionText(first) != tavix::ParseVersionText(again);
+        return tavix::ScanVersionText(first).value != tavix::ScanVersionText(again).value;
     }
-    return std::string_view(first) != std::string_view(again);
+    return first != again;
 }
 
 // Lines of more pairs than this look their keys up in a table; fewer
 // compare each key with those before it, which costs no allocation.
-constexpr int32_t kPairsScanned = 16;
+constexpr size_t kPairsScanned = 16;
 
-void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
-    std::unordered_map<std::string_view, int32_t> first_pair;
-    for (int32_t i = 0; i < entry.count; ++i) {
-        const std::string_view key = entry.keys[i];
-        int32_t first_place = i;
-        if (entry.count <= kPairsScanned) {
-            for (int32_t j = 0; j < i; ++j) {
-                if (key == entry.keys[j]) {
+void CheckRepeatedKeys(const LinePairs &entry, LineReport &report) {
+    const std::vector<LinePair> &pairs = entry.pairs();
+    std::unordered_map<std::string_view, size_t> first_pair;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const std::string_view key = pairs[i].key;
+        size_t first_place = i;
+        if (pairs.size() <= kPairsScanned) {
+            for (size_t j = 0; j < i; ++j) {
+                if (key == pairs[j].key) {
                     first_place = j;
                     break;
                 }
@@ -55,20 +57,20 @@ void CheckRepeatedKeys(const BlacklistEntry &entry, LineReport &report) {
             first_place = first_pair.emplace(key, i).first->second;
         }
         if (first_place == i) continue;
-        const char *first = entry.values[first_place];
+        const std::string_view first = pairs[first_place].value;
         const bool known = std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys);
-        const bool matters = known && ValuesDiffer(key, first, entry.values[i]);
+        const bool matters = known && ValuesDiffer(key, first, pairs[i].value);
         report.AddMade(matters ? Severity::kError : Severity::kWarning, Rule::kRepeatedKey, [&] {
             return "key " + QuotedExcerpt(key) + " stands again: only its first value " + QuotedExcerpt(first) +
-                   " counts, " + QuotedExcerpt(entry.values[i]) + " is ignored";
+                   " counts, " + QuotedExcerpt(pairs[i].value) + " is ignored";
         });
     }
 }
 
 }  // namespace
 
-void CheckKeys(const BlacklistEntry &entry, LineReport &report) {
-    for (int32_t i = 0; i < entry.count; ++i) CheckKeySpelling(entry.keys[i], report);
+void CheckKeys(const LinePairs &entry, LineReport &report) {
+    for (const LinePair &pair : entry.pairs()) CheckKeySpelling(pair.key, report);
     CheckRepeatedKeys(entry, report);
 }
 

@@ -3,11 +3,11 @@
 // library never reads.
 #pragma once
 
-#include "TavixVersions.h"
+#include "linting/line_pairs.h"
 #include "linting/line_report.h"
 
 namespace tavixlist {
 
-void CheckKeys(const BlacklistEntry &entry, LineReport &report);
+void CheckKeys(const LinePairs &entry, LineReport &report);
 
 }  // namespace tavixlist

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "TavixVersions.h"
 #include "linting/line_report.h"
 
 namespace tavixlist {
@@ -14,9 +13,13 @@ namespace tavixlist {
 void CheckNul(bool has_nul, LineReport &report);
 
 // The carriage returns left in `text` (the line as the library reads it;
-// `entry` is what it parses from it, or null). True when they join lines
-// that were meant to be several: then the line's one finding says which
-// entries are lost, and the other rules of a line do not apply to it.
-bool CheckCarriageReturns(std::string_view text, const BlacklistEntry *entry, LineReport &report);
+// `name` is the "ExeName" it reads from it, or null). True when they join
+// lines that were meant to be several (JoinsMeantLines): then the line's one
+// finding says which entries are lost, and the other rules of a line do not
+// apply to it.
+bool CheckCarriageReturns(std::string_view text, const std::string_view *name, LineReport &report);
+
+// Whether the bare CRs of `text` join lines that were meant to be several.
+bool JoinsMeantLines(std::string_view text);
 
 }  // namespace tavixlist

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
+#include "linting/line_pairs.h"
 #include "linting/lint_finding.h"
 #include "linting/name_rules.h"
 #include "list_model/list_model.h"
@@ -21,26 +23,28 @@ struct ListLine;
 class LineRules {
 public:
     // The rules for the lines of `list`, which must outlive them. `show_all`:
-    // every finding of a line, not only the first 16. `every_line`: most of
-    // the list's lines will be judged, and room for all its names is made at once.
+    // every finding of a line, not only the first 16. `every_line`: every
+    // line will be judged, and Check may be called for stretches of lines
+    // on threads of their own (NameRules).
     explicit LineRules(const ListModel &list, bool show_all = false, bool every_line = true)
         : list_(list), show_all_(show_all), names_(list, every_line) {}
 
-    // One line of the list, as the library reads it. Lines must come in
-    // order: a line is compared with the lines before it.
-    void Check(const ListLine &line, Findings &findings);
+    // One line of the list, as the library reads it; `pairs` is a buffer of
+    // the caller's for its entry, reused from line to line. Without
+    // every_line, lines must come in order: a line is compared with the
+    // lines before it.
+    void Check(const ListLine &line, LinePairs &pairs, Findings &findings);
 
-    // A hint for a line that Check will judge soon: the look-ups of its name
-    // in tables far larger than the caches start now. It changes nothing.
-    void Prefetch(const ListLine &line) const { names_.Prefetch(line); }
+    // With every_line, once every line is judged: the lines that must be
+    // judged again, in order (NameRules::LinesToJudgeAgain).
+    std::vector<size_t> LinesToJudgeAgain() { return names_.LinesToJudgeAgain(); }
 
 private:
-    void CheckLine(const ListLine &line, std::string_view text, LineReport &report);
+    void CheckLine(const ListLine &line, std::string_view text, LinePairs &pairs, LineReport &report);
 
     const ListModel &list_;
     bool show_all_;
     NameRules names_;
-    LineEntry entry_;  // the entry of the line being judged
 };
 
 }  // namespace tavixlist

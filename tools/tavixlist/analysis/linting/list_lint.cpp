@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
+#include "linting/line_pairs.h"
 #include "linting/line_rules.h"
+#include "linting/stretches.h"
 #include "list/list_names.h"
 #include "list/text_mode.h"
 #include "list_model/list_model.h"
@@ -80,6 +83,27 @@ bool CheckEndMark(const ListModel &list, std::string_view line_text, Findings &f
     return true;
 }
 
+// `findings`, in the order of their lines, with the findings of the lines
+// `again` (in order) replaced by `judged`, those lines' new findings.
+Findings Replaced(Findings findings, const std::vector<size_t> &again, Findings judged) {
+    Findings joined;
+    joined.reserve(findings.size() + judged.size());
+    auto next_again = again.begin();
+    auto next_judged = judged.begin();
+    // The new findings of the lines before `line`, in their place.
+    const auto judged_before = [&](size_t line) {
+        while (next_judged != judged.end() && next_judged->line < line) joined.push_back(std::move(*next_judged++));
+    };
+    for (Finding &finding : findings) {
+        judged_before(finding.line);
+        while (next_again != again.end() && *next_again < finding.line) ++next_again;
+        if (next_again != again.end() && *next_again == finding.line) continue;
+        joined.push_back(std::move(finding));
+    }
+    judged_before(SIZE_MAX);
+    return joined;
+}
+
 }  // namespace
 
 LintResult LintModel(const ListModel &list, const LintOptions &options) {
@@ -104,22 +128,56 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
     }
 
     // Judging a few lines of an edit, the rules hold only the names of those.
-    const bool every_line = options.lines == nullptr;
+    const bool every_line = options.lines == nullptr && !utf16;
     LineRules rules(list, options.show_all, every_line);
-    bool any_text = false;
-    constexpr size_t kAhead = 16;  // lines between a name's hint and its look-up
-    for (const ListLine &line : list.lines) {
-        if (every_line && line.number + kAhead <= list.lines.size()) rules.Prefetch(list.Line(line.number + kAhead));
-        const std::string_view text = list.Text(line);
-        any_text = any_text || !Trimmed(text).empty() || line.cut_by_nul;
-        if (utf16) continue;
-        if (line.number == 1) CheckStart(start, text, result.findings);
-        if (options.lines != nullptr &&
-            !std::binary_search(options.lines->begin(), options.lines->end(), line.number) &&
-            text.find('\r') == std::string_view::npos) {
-            continue;
+    // The lines [begin, end), their findings added to `findings`; whether
+    // any of them holds text.
+    const auto judge = [&](size_t begin, size_t end, Findings &findings) {
+        LinePairs pairs;
+        bool any_text = false;
+        for (size_t i = begin; i < end; ++i) {
+            const ListLine &line = list.lines[i];
+            const std::string_view text = list.Text(line);
+            any_text = any_text || line.cut_by_nul || !Trimmed(text).empty();
+            if (utf16) continue;
+            if (line.number == 1) CheckStart(start, text, findings);
+            if (options.lines != nullptr &&
+                !std::binary_search(options.lines->begin(), options.lines->end(), line.number) &&
+                text.find('\r') == std::string_view::npos) {
+                continue;
+            }
+            rules.Check(line, pairs, findings);
         }
-        rules.Check(line, result.findings);
+        return any_text;
+    };
+    bool any_text = false;
+    const size_t stretches = every_line ? StretchesFor(list.lines.size()) : 1;
+    if (stretches == 1) {
+        any_text = judge(0, list.lines.size(), result.findings);
+    } else {
+        // Each stretch of lines on a thread of its own, their findings
+        // joined in the order of the lines: the same as in one pass.
+        std::vector<Findings> found(stretches);
+        std::vector<char> with_text(stretches, 0);
+        RunStretches(list.lines.size(), stretches, [&](const Stretch &stretch) {
+            with_text[stretch.index] = judge(stretch.begin, stretch.end, found[stretch.index]) ? 1 : 0;
+        });
+        size_t count = result.findings.size();
+        for (const Findings &part : found) count += part.size();
+        result.findings.reserve(count);
+        for (Findings &part : found) {
+            std::move(part.begin(), part.end(), std::back_inserter(result.findings));
+            Findings().swap(part);
+        }
+        any_text = std::find(with_text.begin(), with_text.end(), 1) != with_text.end();
+    }
+    if (every_line) {
+        if (const std::vector<size_t> again = rules.LinesToJudgeAgain(); !again.empty()) {
+            Findings judged;
+            LinePairs pairs;
+            for (const size_t number : again) rules.Check(list.Line(number), pairs, judged);
+            result.findings = Replaced(std::move(result.findings), again, std::move(judged));
+        }
     }
     result.lines = list.lines.size();
     // In UTF-16 a byte 0x1A is half of a character, and the one finding
@@ -148,10 +206,15 @@ LintResult LintModel(const ListModel &list, const LintOptions &options) {
     const auto rank = [](const Finding &finding) {
         return finding.rule == Rule::kMoreFindings ? 2 : finding.severity == Severity::kError ? 0 : 1;
     };
-    std::stable_sort(result.findings.begin(), result.findings.end(), [&](const Finding &a, const Finding &b) {
+    const auto before = [&](const Finding &a, const Finding &b) {
         if (a.line != b.line) return a.line < b.line;
         return rank(a) < rank(b);
-    });
+    };
+    // The lines' own findings come in this order already: the sort, and its
+    // buffer of as many findings as there are, only for those that do not.
+    if (!std::is_sorted(result.findings.begin(), result.findings.end(), before)) {
+        std::stable_sort(result.findings.begin(), result.findings.end(), before);
+    }
     for (const Finding &finding : result.findings) {
         if (finding.rule == Rule::kMoreFindings) {
             result.errors += finding.hidden_errors;

@@ -5,37 +5,44 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "TavixVersions.h"
+#include "linting/folded_names.h"
+#include "linting/line_pairs.h"
 #include "linting/line_report.h"
-#include "list_model/id_table.h"
 
 namespace tavixlist {
 
 class ListModel;
-struct ListLine;
 
 class NameRules {
 public:
-    // The names of the lines of `list`, which must outlive the rules; with
-    // `every_line`, room for all of them at once.
+    // The names of the lines of `list`, which must outlive the rules.
+    // With `every_line`, every line will be judged, in any order and from
+    // any thread: its name's hash in lower case is kept, and once all are
+    // judged, LinesToJudgeAgain finds the names that differ from an earlier
+    // one only in letter case, whose lines are judged again. Without it,
+    // lines come in order, and a line's name is compared with those of the
+    // lines judged before it.
     explicit NameRules(const ListModel &list, bool every_line = true);
 
-    // Line `number`, whose entry is `entry`, names `name`. Lines must come
-    // in order: a line is compared with the lines before it.
-    void Check(size_t number, std::string_view name, const BlacklistEntry &entry, LineReport &report);
+    // Line `number`, whose entry is `entry`, names `name`.
+    void Check(size_t number, std::string_view name, const LinePairs &entry, LineReport &report);
 
-    // A hint, a few lines ahead of Check, for the slot of the table that the
-    // line's name will be looked up in; it changes nothing.
-    void Prefetch(const ListLine &line) const;
+    // With every_line, once every line is judged: the lines, in order, whose
+    // name differs from an earlier one only in letter case, which a second
+    // judgement tells. Throws std::bad_alloc when memory runs out.
+    std::vector<size_t> LinesToJudgeAgain();
 
 private:
     const ListModel &list_;
-    // The first name (its place in the model) for each "ExeName" value in
-    // lower case, by the hash of that: a table of places, not of copies.
-    IdTable folded_names_;
+    bool every_line_;
+    FoldedHashes hashes_;            // with every_line_, until LinesToJudgeAgain
+    std::vector<FoldedTwin> twins_;  // with every_line_, from LinesToJudgeAgain on
+    FoldedFirsts firsts_;            // without it: the names of the lines judged so far
 };
 
 }  // namespace tavixlist

@@ -1,6 +1,7 @@
 #include "names/name_flaws.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/char_class.h"
 #include "text/ascii_text.h"
@@ -16,6 +17,25 @@ bool IsForbiddenInNames(char c) {
            c == '?' || c == '*';
 }
 
+// Whether a byte is printable ASCII that no flaw is about: not white space,
+// not a slash or backslash, not the separator, not forbidden in names.
+constexpr auto kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x21; c < 0x7F; ++c) plain[static_cast<size_t>(c)] = true;
+    for (const char c : std::string_view("\\/;<>:\"|?*")) plain[static_cast<unsigned char>(c)] = false;
+    return plain;
+}();
+
+// A name of plain bytes that does not end in a dot has no flaw: most names
+// of a large list are told so without the tests for each flaw below.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name.back() == '.') return false;
+    for (const char c : name) {
+        if (!kPlainBytes[static_cast<unsigned char>(c)]) return false;
+    }
+    return true;
+}
+
 NameFlaw Flaw(NameFlawKind kind, Rule rule, std::string words, bool never_formed = false) {
     return NameFlaw{kind, rule, InfoOf(rule).severity, never_formed, std::move(words)};
 }
@@ -24,6 +44,7 @@ NameFlaw Flaw(NameFlawKind kind, Rule rule, std::string words, bool never_formed
 
 std::vector<NameFlaw> NameFlawsOf(std::string_view name) {
     std::vector<NameFlaw> flaws;
+    if (IsPlainName(name)) return flaws;
     if (name.empty()) {
         flaws.push_back(Flaw(NameFlawKind::kEmpty, Rule::kExeNameEmpty,
                              "empty \"ExeName\" value: it matches only a path that ends in a backslash"));
