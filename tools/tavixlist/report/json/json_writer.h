@@ -3,7 +3,9 @@
 // it was given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,18 +68,48 @@ public:
     std::string Finish();
 
     // How much of the document is written and not yet taken.
-    size_t written() const noexcept { return out_.size(); }
+    size_t written() const noexcept { return used_; }
     // What is written of the document so far, which no later call changes,
     // taken out of the writer: a large document goes out a block at a time
     // and is never held whole. Finish gives what follows.
-    std::string TakeWritten() { return std::exchange(out_, std::string()); }
+    std::string TakeWritten();
+
+    // A writer of values of the container open here, in a text of its own
+    // that goes after what this writer has written, or with `after_others`
+    // after the texts of other branches that wrote values: a large document
+    // made in pieces on several threads, put together in order by whoever
+    // writes it out. It writes at the end of `text`, which may hold what
+    // came before it, and keeps its room.
+    JsonWriter Branch(bool after_others, std::string text = {}) const;
+    // Back from branches that wrote `values` values into the container open
+    // here, whose texts follow what this writer had written before them:
+    // what comes next follows theirs.
+    void AfterBranches(size_t values);
 
 private:
     void BeforeValue();
     void Open(char bracket);
     void Close(char bracket);
+    // The document's bytes go in pieces of a few bytes each, millions of
+    // them for a large list: each is copied into room made ahead.
+    void Put(const char *bytes, size_t size) {
+        if (out_.size() - used_ < size) MakeRoom(size);
+        std::memcpy(out_.data() + used_, bytes, size);
+        used_ += size;
+    }
+    void Put(char c) {
+        if (out_.size() == used_) MakeRoom(1);
+        out_[used_++] = c;
+    }
+    void Put(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
+    void MakeRoom(size_t size);
+    void PutString(std::string_view bytes);
+    void PutCharacter(char32_t code);
+    void PutUnit(unsigned unit);
 
+    // The document, in its first used_ bytes; the rest is room made ahead.
     std::string out_;
+    size_t used_ = 0;
     int depth_ = 0;
     bool first_in_container_ = true;
     bool after_key_ = false;
