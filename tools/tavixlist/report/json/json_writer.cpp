@@ -54,6 +54,16 @@ void JsonWriter::PutCharacter(char32_t code) {
 
 // `bytes` as a JSON string.
 void JsonWriter::PutString(std::string_view bytes) {
+    // Most strings are plain through: in one piece with their quotes.
+    if (PlainAsciiRun(bytes) == bytes.size()) {
+        const size_t size = bytes.size() + 2;
+        if (out_.size() - used_ < size) MakeRoom(size);
+        char *at = out_.data() + used_;
+        *at = '"';
+        CopyShort(at + 1, bytes.data(), bytes.size())[0] = '"';
+        used_ += size;
+        return;
+    }
     Put('"');
     while (!bytes.empty()) {
         // A run of bytes that stay as they are goes in whole.
@@ -137,13 +147,14 @@ void JsonWriter::Key(std::string_view name) {
     const size_t indent = static_cast<size_t>(depth_) * 2;
     if (!after_key_ && depth_ > 0 && indent + 2 <= kBreak.size() && name.size() <= kShortName &&
         PlainAsciiRun(name) == name.size()) {
-        char piece[kBreak.size() + kShortName + 4];
         const size_t skip = first_in_container_ ? 1 : 0;
-        char *at = std::copy_n(kBreak.data() + skip, indent + 2 - skip, piece);
+        const size_t size = indent + 2 - skip + name.size() + 4;
+        if (out_.size() - used_ < size) MakeRoom(size);
+        char *at = CopyShort(out_.data() + used_, kBreak.data() + skip, indent + 2 - skip);
         *at++ = '"';
-        at = std::copy_n(name.data(), name.size(), at);
-        at = std::copy_n("\": ", 3, at);
-        Put(piece, static_cast<size_t>(at - piece));
+        at = CopyShort(at, name.data(), name.size());
+        at = CopyShort(at, "\": ", 3);
+        used_ = static_cast<size_t>(at - out_.data());
         first_in_container_ = false;
         after_key_ = true;
         return;

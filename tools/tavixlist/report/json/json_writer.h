@@ -94,7 +94,7 @@ private:
     // them for a large list: each is copied into room made ahead.
     void Put(const char *bytes, size_t size) {
         if (out_.size() - used_ < size) MakeRoom(size);
-        std::memcpy(out_.data() + used_, bytes, size);
+        CopyShort(out_.data() + used_, bytes, size);
         used_ += size;
     }
     void Put(char c) {
@@ -102,6 +102,26 @@ private:
         out_[used_++] = c;
     }
     void Put(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
+    // `size` bytes at `to`, without a call for a short piece; gives the end.
+    static char *CopyShort(char *to, const char *from, size_t size) {
+        if (size > 32) {
+            std::memcpy(to, from, size);
+        } else if (size >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+        return to + size;
+    }
     void MakeRoom(size_t size);
     void PutString(std::string_view bytes);
     void PutCharacter(char32_t code);
