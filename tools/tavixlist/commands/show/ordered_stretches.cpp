@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -64,33 +64,33 @@ public:
                 index = next_++;
                 made = std::move(slots_[index % slots_.size()].made);
             }
-            std::exception_ptr failure;
+            bool failed = false;
             try {
                 StretchWriting::Make(format_, index * stretch_, std::min(count_, (index + 1) * stretch_), made);
             } catch (...) {
-                failure = std::current_exception();
+                failed = true;  // made again on the writing thread, which says why it fails there
             }
             {
                 const std::lock_guard lock(mutex_);
                 Slot &slot = slots_[index % slots_.size()];
                 slot.made = std::move(made);
-                slot.failure = failure;
+                slot.failed = failed;
                 slot.done = true;
             }
             done_.notify_one();  // only the writer waits for it
         }
     }
 
-    // Stretch `index` once a thread has made it, written; a failure to make
-    // it is thrown.
-    void WriteNext(size_t index) {
+    // Stretch `index` once a thread has made it, written; false, with
+    // nothing written, when the thread failed to make it.
+    bool WriteNext(size_t index) {
         Slot &slot = slots_[index % slots_.size()];
         {
             std::unique_lock lock(mutex_);
             done_.wait(lock, [&] { return slot.done; });
         }
         // The slot is this thread's until it is given back below.
-        if (slot.failure) std::rethrow_exception(slot.failure);
+        if (slot.failed) return false;
         StretchWriting::Write(slot.made);
         {
             const std::lock_guard lock(mutex_);
@@ -98,6 +98,7 @@ public:
             taken_ = index + 1;
         }
         free_.notify_one();  // one more stretch may be made
+        return true;
     }
 
     // The threads end after the stretch each is making.
@@ -112,7 +113,7 @@ public:
 private:
     struct Slot {
         StretchText made;
-        std::exception_ptr failure;
+        bool failed = false;
         bool done = false;
     };
 
@@ -155,25 +156,41 @@ private:
     std::vector<std::thread> threads_;
 };
 
-void WriteOnThisThread(size_t count, size_t stretch, const FormatStretch &format) {
+void WriteOnThisThread(size_t first, size_t count, size_t stretch, const FormatStretch &format) {
     StretchText made;
-    for (size_t first = 0; first < count; first += stretch) {
+    for (; first < count; first += stretch) {
         StretchWriting::Make(format, first, std::min(count, first + stretch), made);
         StretchWriting::Write(made);
     }
+}
+
+// Writes as far as threads make the stretches: the first item not written.
+size_t WriteOnThreads(size_t count, size_t stretch, const FormatStretch &format, unsigned threads) {
+    std::optional<StretchQueue> queue;
+    try {
+        queue.emplace(count, stretch, format, threads * kAheadPerThread);
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    Makers makers(*queue);
+    makers.Start(threads);
+    if (makers.started() == 0) return 0;
+    for (size_t index = 0; index < queue->stretches(); ++index) {
+        if (!queue->WriteNext(index)) return index * stretch;
+    }
+    return count;
 }
 
 }  // namespace
 
 void WriteInOrder(size_t count, size_t stretch, const FormatStretch &format) {
     const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostThreads);
-    // A small list costs no thread.
-    if (count <= 2 * stretch || threads < 2) return WriteOnThisThread(count, stretch, format);
-    StretchQueue queue(count, stretch, format, threads * kAheadPerThread);
-    Makers makers(queue);
-    makers.Start(threads);
-    if (makers.started() == 0) return WriteOnThisThread(count, stretch, format);
-    for (size_t index = 0; index < queue.stretches(); ++index) queue.WriteNext(index);
+    // A small list costs no thread. What threads cannot make (no thread
+    // starts, memory runs out on one) is made here, from the first stretch
+    // not written, once they have ended and let go of their memory.
+    size_t first = 0;
+    if (count > 2 * stretch && threads >= 2) first = WriteOnThreads(count, stretch, format, threads);
+    WriteOnThisThread(first, count, stretch, format);
 }
 
 }  // namespace tavixlist

@@ -40,8 +40,9 @@ using FormatStretch = std::function<void(size_t first, size_t end, StretchText &
 // Writes to standard output the report of `count` items, `stretch` items to
 // a thread at a time, a block at a time. A list of a few stretches is made
 // on this thread alone, as is all of it when no thread can be started. A
-// failure of `format` (std::bad_alloc) is thrown here once every thread has
-// ended; what came before it is written.
+// stretch that a thread fails to make (std::bad_alloc) is made again on this
+// thread, with the rest, once every thread has ended; a failure here is
+// thrown, after what came before it is written.
 void WriteInOrder(size_t count, size_t stretch, const FormatStretch &format);
 
 }  // namespace tavixlist

@@ -19,9 +19,13 @@ constexpr size_t kRoomStep = 16 * 1024;
 // A comma, a line end and an indent, for a value at a depth of up to 16.
 constexpr std::string_view kBreak = ",\n                                ";
 
+// What closing a scope writes: a line end, the indent of the depth it
+// returns to, and the bracket.
+constexpr size_t ClosingBytes(int depth) { return 2 + static_cast<size_t>(depth) * 2; }
+
 }  // namespace
 
-void JsonWriter::MakeRoom(size_t size) { out_.resize(used_ + std::max(size, kRoomStep)); }
+void JsonWriter::MakeRoom(size_t size) { out_.resize(used_ + std::max(size + closing_, kRoomStep)); }
 
 void JsonWriter::PutUnit(unsigned unit) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -57,7 +61,7 @@ void JsonWriter::PutString(std::string_view bytes) {
     // Most strings are plain through: in one piece with their quotes.
     if (PlainAsciiRun(bytes) == bytes.size()) {
         const size_t size = bytes.size() + 2;
-        if (out_.size() - used_ < size) MakeRoom(size);
+        if (!HasRoom(size)) MakeRoom(size);
         char *at = out_.data() + used_;
         *at = '"';
         CopyShort(at + 1, bytes.data(), bytes.size())[0] = '"';
@@ -121,11 +125,15 @@ void JsonWriter::AfterBranches(size_t values) {
 
 void JsonWriter::Close(char bracket) {
     --depth_;
+    closing_ -= ClosingBytes(depth_);
+    // Into the room kept for it, without a check that could allocate.
+    char *at = out_.data() + used_;
     if (!first_in_container_) {
-        Put('\n');
-        for (int i = 0; i < depth_; ++i) Put("  ", 2);
+        *at++ = '\n';
+        at = std::fill_n(at, static_cast<size_t>(depth_) * 2, ' ');
     }
-    Put(bracket);
+    *at++ = bracket;
+    used_ = static_cast<size_t>(at - out_.data());
     first_in_container_ = false;
 }
 
@@ -135,8 +143,12 @@ JsonWriter::Scope::Scope(JsonWriter &writer, char open, char close) : writer_(wr
 
 void JsonWriter::Open(char bracket) {
     BeforeValue();
-    Put(bracket);
+    // The room to close it is made before it opens.
+    const size_t closing = ClosingBytes(depth_);
+    if (!HasRoom(1 + closing)) MakeRoom(1 + closing);
+    out_[used_++] = bracket;
     ++depth_;
+    closing_ += closing;
     first_in_container_ = true;
 }
 
@@ -149,7 +161,7 @@ void JsonWriter::Key(std::string_view name) {
         PlainAsciiRun(name) == name.size()) {
         const size_t skip = first_in_container_ ? 1 : 0;
         const size_t size = indent + 2 - skip + name.size() + 4;
-        if (out_.size() - used_ < size) MakeRoom(size);
+        if (!HasRoom(size)) MakeRoom(size);
         char *at = CopyShort(out_.data() + used_, kBreak.data() + skip, indent + 2 - skip);
         *at++ = '"';
         at = CopyShort(at, name.data(), name.size());
@@ -186,9 +198,12 @@ void JsonWriter::Bool(bool value) {
 }
 
 std::string JsonWriter::TakeWritten() {
+    // The room to close the open scopes stays behind, made first: a failure
+    // to make it leaves the writer as it was.
+    std::string room(closing_, '\0');
     out_.resize(used_);
     used_ = 0;
-    return std::exchange(out_, std::string());
+    return std::exchange(out_, std::move(room));
 }
 
 std::string JsonWriter::Finish() {

@@ -93,12 +93,12 @@ private:
     // The document's bytes go in pieces of a few bytes each, millions of
     // them for a large list: each is copied into room made ahead.
     void Put(const char *bytes, size_t size) {
-        if (out_.size() - used_ < size) MakeRoom(size);
+        if (!HasRoom(size)) MakeRoom(size);
         CopyShort(out_.data() + used_, bytes, size);
         used_ += size;
     }
     void Put(char c) {
-        if (out_.size() == used_) MakeRoom(1);
+        if (!HasRoom(1)) MakeRoom(1);
         out_[used_++] = c;
     }
     void Put(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
@@ -122,6 +122,10 @@ private:
         }
         return to + size;
     }
+    // Room for `size` bytes beyond what closing every open scope takes,
+    // which is always kept: a scope closes in its destructor, also on the
+    // way out of a failure, and so must never need memory.
+    bool HasRoom(size_t size) const { return out_.size() - used_ >= size + closing_; }
     void MakeRoom(size_t size);
     void PutString(std::string_view bytes);
     void PutCharacter(char32_t code);
@@ -130,6 +134,7 @@ private:
     // The document, in its first used_ bytes; the rest is room made ahead.
     std::string out_;
     size_t used_ = 0;
+    size_t closing_ = 0;  // the bytes that closing every open scope takes at most
     int depth_ = 0;
     bool first_in_container_ = true;
     bool after_key_ = false;
