@@ -59,7 +59,9 @@ public:
             StretchText made;
             {
                 std::unique_lock lock(mutex_);
+                ++waiting_;
                 free_.wait(lock, [&] { return stop_ || next_ >= stretches() || next_ < taken_ + slots_.size(); });
+                --waiting_;
                 if (stop_ || next_ >= stretches()) return;
                 index = next_++;
                 made = std::move(slots_[index % slots_.size()].made);
@@ -92,12 +94,17 @@ public:
         // The slot is this thread's until it is given back below.
         if (slot.failed) return false;
         StretchWriting::Write(slot.made);
+        bool wake = false;
         {
             const std::lock_guard lock(mutex_);
             slot.done = false;
             taken_ = index + 1;
+            // Waiting threads are woken once half the slots are free, all
+            // at once: waking one for each slot cost this thread more than
+            // the writing.
+            wake = waiting_ > 0 && taken_ + slots_.size() - next_ >= slots_.size() / 2;
         }
-        free_.notify_one();  // one more stretch may be made
+        if (wake) free_.notify_all();
         return true;
     }
 
@@ -126,6 +133,7 @@ private:
     std::vector<Slot> slots_;       // stretch i in slot i % size
     size_t next_ = 0;               // the next stretch to make
     size_t taken_ = 0;              // the stretches written
+    size_t waiting_ = 0;            // threads waiting for a free slot
     bool stop_ = false;
 };
 
