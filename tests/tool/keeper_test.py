@@ -365,7 +365,7 @@ def run_show_many(tool, results, work):
     shadowed lines with it, and one JSON document whose names join across the stretches."""
     path = os.path.join(work, "many.list")
     lines, names, want = [], [], []
-    for number in range(1, 20001):
+    for number in range(1, 40001):
         if number % 997 == 0:
             # A later line of a name seen long before, in another stretch.
             lines.append(b"ExeName;%s" % names[number // 2 - 1][0])

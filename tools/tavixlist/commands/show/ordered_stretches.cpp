@@ -19,6 +19,11 @@ namespace {
 constexpr unsigned kMostThreads = 8;
 // Stretches made ahead of the one being written, for each thread.
 constexpr size_t kAheadPerThread = 2;
+// Threads cost more than they save for fewer stretches than this, and one
+// thread for fewer than kStretchesPerThread each: starting one, with its
+// memory, takes about as long as making a stretch or two.
+constexpr size_t kFewestStretches = 32;
+constexpr size_t kStretchesPerThread = 8;
 
 }  // namespace
 
@@ -192,12 +197,14 @@ size_t WriteOnThreads(size_t count, size_t stretch, const FormatStretch &format,
 }  // namespace
 
 void WriteInOrder(size_t count, size_t stretch, const FormatStretch &format) {
-    const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostThreads);
+    const size_t stretches = (count + stretch - 1) / stretch;
+    const auto threads = static_cast<unsigned>(
+        std::min<size_t>({std::thread::hardware_concurrency(), kMostThreads, stretches / kStretchesPerThread}));
     // A small list costs no thread. What threads cannot make (no thread
     // starts, memory runs out on one) is made here, from the first stretch
     // not written, once they have ended and let go of their memory.
     size_t first = 0;
-    if (count > 2 * stretch && threads >= 2) first = WriteOnThreads(count, stretch, format, threads);
+    if (stretches >= kFewestStretches && threads >= 2) first = WriteOnThreads(count, stretch, format, threads);
     WriteOnThisThread(first, count, stretch, format);
 }
 

@@ -22,7 +22,7 @@ constexpr int kExitNotListed = 1;
 
 // Names a stretch, made on a thread of its own: a few hundred kilobytes of
 // report each.
-constexpr size_t kTextStretch = 2048;
+constexpr size_t kTextStretch = 1024;
 constexpr size_t kJsonStretch = 256;
 
 void AppendNumber(std::string &out, size_t number) {
