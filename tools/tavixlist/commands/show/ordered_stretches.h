@@ -11,6 +11,9 @@
 
 namespace tavixlist {
 
+// Standard output takes a block of this many bytes or a little more at a
+// time, each ending where an item's report ends, so that a console is never
+// given part of a character.
 inline constexpr size_t kOrderedBlock = 64 * 1024;
 
 // A stretch's report as it is made, and where each block of it ends.

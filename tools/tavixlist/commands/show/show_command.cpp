@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kExitNotListed = 1;
 
-// Names a stretch, made on a thread of its own: a few hundred kilobytes of
-// report each.
+// Names a stretch, made by one thread at a time: about the same work either
+// way, some 70 KB of text or 130 KB of JSON.
 constexpr size_t kTextStretch = 1024;
 constexpr size_t kJsonStretch = 256;
 
