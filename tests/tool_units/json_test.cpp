@@ -92,9 +92,9 @@ TEST(JsonWriter, KeysAreEscapedAsStrings) {
     EXPECT_EQ(json.Finish(), "{\n  \"a\\\"\\n\": 18446744073709551615\n}\n");
 }
 
-// Plain runs are found eight bytes at a time: a byte to escape is caught
-// wherever it stands in a word, and bytes at the edges of the plain range
-// stay as they are.
+// Plain runs are found eight bytes at a time, and a short text in one word:
+// a byte to escape is caught wherever it stands in a text of any length, and
+// bytes at the edges of the plain range stay as they are.
 TEST(JsonString, FindsEveryByteToEscapeAtEveryPlace) {
     const struct {
         char byte;
@@ -102,11 +102,14 @@ TEST(JsonString, FindsEveryByteToEscapeAtEveryPlace) {
     } kBytes[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\x1F', "\\u001f"}, {'\x7F', "\\u007f"},
                   {'\0', "\\u0000"}, {'\x80', "\\ufffd"}, {' ', " "},          {'~', "~"}};
     for (const auto &c : kBytes) {
-        for (size_t at = 0; at < 24; ++at) {
-            std::string bytes(24, 'a');
-            bytes[at] = c.byte;
-            const std::string want = '"' + std::string(at, 'a') + std::string(c.json) + std::string(23 - at, 'a') + '"';
-            EXPECT_EQ(JsonString(bytes), want) << at;
+        for (size_t length = 1; length <= 24; ++length) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string bytes(length, 'a');
+                bytes[at] = c.byte;
+                const std::string want =
+                    '"' + std::string(at, 'a') + std::string(c.json) + std::string(length - 1 - at, 'a') + '"';
+                EXPECT_EQ(JsonString(bytes), want) << length << " " << at;
+            }
         }
     }
 }
