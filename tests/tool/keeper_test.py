@@ -335,6 +335,7 @@ def run_show(tool, args, results, work):
                       entry.get("max") == {"text": "0002000000000000", "value": "0002000000000000",
                                            "dotted": "2.0.0.0"} and entry.get("shadows") == [] and
                       entry.get("never_compatible") is False, json.dumps(document))
+    run_show_many(tool, results, work)
     rc, out, err = tool.run(["show", tool.host_path(path), "Hidden.exe"])
     results.expect_run("show NAME: after a byte-order mark a name is not listed", (rc, out, err), 1,
                        ['"Hidden.exe": not listed'])
@@ -353,6 +354,43 @@ def run_show(tool, args, results, work):
     ]
     for arguments, message in usage:
         results.expect_run("show: refuses " + " ".join(arguments[1:]), tool.run(arguments), 2, err=[message])
+
+
+def dotted(value):
+    return ".".join(str(value >> shift & 0xFFFF) for shift in (48, 32, 16, 0))
+
+
+def run_show_many(tool, results, work):
+    """A list of many names is reported in stretches made on several threads: each name once, in order, its
+    shadowed lines with it, and one JSON document whose names join across the stretches."""
+    path = os.path.join(work, "many.list")
+    lines, names, want = [], [], []
+    for number in range(1, 40001):
+        if number % 997 == 0:
+            # A later line of a name seen long before, in another stretch.
+            lines.append(b"ExeName;%s" % names[number // 2 - 1][0])
+            names[number // 2 - 1][1].append(number)
+            continue
+        name = b'Q"%d.exe' % number if number % 101 == 0 else b"App%05d.exe" % number
+        lines.append(b"ExeName;%s;MinVersion;%016X;MaxVersion;%016X" % (name, number, number << 32))
+        names.append((name, [], number))
+    write(path, b"\r\n".join(lines) + b"\r\n")
+    for name, shadows, number in names:
+        shown = name.decode().replace('"', '\\"')
+        want.append(f'line {number}: "{shown}": {dotted(number)} to {dotted(number << 32)}\n' +
+                    "".join(f'  shadows line {s}: "ExeName;{shown}"\n' for s in shadows))
+    rc, out, err = tool.run(["show", tool.host_path(path)])
+    report, _, total = out.decode().rstrip("\n").rpartition("\n")
+    results.check("show: many names, each once and in order",
+                  rc == 0 and report + "\n" == "".join(want) and
+                  total.endswith(f"many.list: {len(names)} names in {len(lines)} lines"),
+                  f"exit status {rc}, {len(out)} bytes: {err}")
+    rc, out, err = tool.run(["show", tool.host_path(path), "--json"])
+    document = parse_document(results, "show --json of many names", out)
+    if document is not None:
+        got = [(entry["name"], entry["shadows"], entry["line"]) for entry in document["names"]]
+        results.check("show --json: many names, each once and in order",
+                      rc == 0 and got == [(n.decode(), s, line) for n, s, line in names], f"exit status {rc}: {err}")
 
 
 # ---------------------------------------------------------------------------

@@ -1,8 +1,6 @@
 #include "versions/version_format.h"
 
-#include <array>
 #include <charconv>
-#include <iterator>
 
 #include "base/char_class.h"
 #include "versions/meant_version.h"
@@ -12,7 +10,7 @@ namespace {
 
 constexpr int kParts = 4;
 constexpr int kBitsPerPart = 16;
-constexpr size_t kMaxHexDigits = 16;
+constexpr size_t kMaxHexDigits = kPackedHexChars;
 
 std::optional<uint64_t> ParseStrictHex(std::string_view text) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
@@ -72,38 +70,42 @@ Expected<uint64_t> ParseVersionArgument(std::string_view text) {
     return Failure{"give a dotted version A.B.C.D, 16 hexadecimal digits as in the list, or 0x and 1 to 16 digits"};
 }
 
-std::string DottedVersion(uint64_t version) {
-    // Four parts of at most 5 digits and 3 dots; to_chars, not a formatted
-    // print, as a report of a large list writes millions of them.
-    char text[4 * 5 + 3];
-    char *at = text;
+char *WriteDottedVersion(char *out, uint64_t version) {
+    // to_chars, not a formatted print, as a report of a large list writes
+    // millions of them.
     for (int part = kParts - 1; part >= 0; --part) {
-        at = std::to_chars(at, std::end(text), version >> (part * kBitsPerPart) & 0xFFFF).ptr;
-        if (part > 0) *at++ = '.';
+        out = std::to_chars(out, out + 5, version >> (part * kBitsPerPart) & 0xFFFF).ptr;
+        if (part > 0) *out++ = '.';
     }
-    return std::string(text, at);
+    return out;
 }
 
-namespace {
+void AppendDottedVersion(std::string &out, uint64_t version) {
+    char text[kDottedVersionChars];
+    out.append(text, WriteDottedVersion(text, version));
+}
 
-// The 16 digits of PackedHex, without a string of their own.
-std::array<char, kMaxHexDigits> PackedDigits(uint64_t version) {
+std::string DottedVersion(uint64_t version) {
+    char text[kDottedVersionChars];
+    return std::string(text, WriteDottedVersion(text, version));
+}
+
+char *WritePackedHex(char *out, uint64_t version) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::array<char, kMaxHexDigits> digits{};
-    for (size_t i = kMaxHexDigits; i-- > 0; version >>= 4) digits[i] = kDigits[version & 0xF];
-    return digits;
+    for (size_t i = kMaxHexDigits; i-- > 0; version >>= 4) out[i] = kDigits[version & 0xF];
+    return out + kMaxHexDigits;
 }
-
-}  // namespace
 
 std::string PackedHex(uint64_t version) {
-    const std::array<char, kMaxHexDigits> digits = PackedDigits(version);
-    return std::string(digits.data(), digits.size());
+    char digits[kMaxHexDigits];
+    return std::string(digits, WritePackedHex(digits, version));
 }
 
 bool IsPackedHex(std::string_view text, uint64_t version) {
-    const std::array<char, kMaxHexDigits> digits = PackedDigits(version);
-    return text == std::string_view(digits.data(), digits.size());
+    if (text.size() != kMaxHexDigits) return false;
+    char digits[kMaxHexDigits];
+    WritePackedHex(digits, version);
+    return text == std::string_view(digits, kMaxHexDigits);
 }
 
 }  // namespace tavixlist

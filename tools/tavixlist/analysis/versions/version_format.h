@@ -2,6 +2,7 @@
 // hexadecimal form that the list's bounds use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,9 +23,17 @@ Expected<uint64_t> ParseVersionArgument(std::string_view text);
 
 // "1.2.3.4"
 std::string DottedVersion(uint64_t version);
+// The same, written at `out`, which has room for kDottedVersionChars; gives
+// the end. A report of millions of names writes them without a string each.
+inline constexpr size_t kDottedVersionChars = 4 * 5 + 3;
+char *WriteDottedVersion(char *out, uint64_t version);
+void AppendDottedVersion(std::string &out, uint64_t version);
 
 // "0001000200030004": 16 upper-case hexadecimal digits, ready for the list.
 std::string PackedHex(uint64_t version);
+// The same, written at `out`, which has room for kPackedHexChars; gives the end.
+inline constexpr size_t kPackedHexChars = 16;
+char *WritePackedHex(char *out, uint64_t version);
 
 // Whether `text` is PackedHex(version), without making that string.
 bool IsPackedHex(std::string_view text, uint64_t version);

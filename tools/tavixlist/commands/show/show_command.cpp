@@ -1,10 +1,16 @@
 // tavixlist show LIST [NAME] [--json]
 #include "show_command.h"
 
+#include <charconv>
+#include <iterator>
+#include <limits>
+#include <span>
+
 #include "bounds/bound_json.h"
 #include "bounds/bounds_text.h"
 #include "files/list_loading.h"
 #include "json/json_document.h"
+#include "ordered_stretches.h"
 #include "output/output.h"
 #include "text/counted.h"
 #include "text/text_display.h"
@@ -14,47 +20,80 @@ namespace {
 
 constexpr int kExitNotListed = 1;
 
-// The report of a large list goes out a block at a time and is never held whole.
-constexpr size_t kBlock = 64 * 1024;
+// Names a stretch, made by one thread at a time: about the same work either
+// way, some 70 KB of text or 130 KB of JSON.
+constexpr size_t kTextStretch = 1024;
+constexpr size_t kJsonStretch = 256;
 
-// The names as text; what is left of the last block stays in `text`.
-void WriteShowText(const ListModel &model, const std::vector<const ListName *> &names, std::string &text) {
-    for (const ListName *name : names) {
-        text += "line " + std::to_string(name->line) + ": " + QuotedExcerpt(name->name()) + ": " + BoundsText(*name) + "\n";
-        for (const size_t shadowed : model.Shadowed(*name)) {
-            text += "  shadows line " + std::to_string(shadowed) + ": " + QuotedExcerpt(model.Text(shadowed)) + "\n";
-        }
-        if (text.size() >= kBlock) {
-            WriteOut(text);
-            text.clear();
-        }
+void AppendNumber(std::string &out, size_t number) {
+    char digits[std::numeric_limits<size_t>::digits10 + 1];
+    out.append(digits, std::to_chars(digits, std::end(digits), number).ptr);
+}
+
+// The lines of one name, each piece appended in place: a report of a large
+// list makes no string for a piece.
+void AppendNameText(std::string &out, const ListModel &model, const ListName &name) {
+    out += "line ";
+    AppendNumber(out, name.line);
+    out += ": ";
+    AppendQuotedExcerpt(out, name.name());
+    out += ": ";
+    AppendBoundsText(out, name);
+    out += '\n';
+    for (const size_t shadowed : model.Shadowed(name)) {
+        out += "  shadows line ";
+        AppendNumber(out, shadowed);
+        out += ": ";
+        AppendQuotedExcerpt(out, model.Text(shadowed));
+        out += '\n';
     }
 }
 
+void WriteShowText(const ListModel &model, std::span<const ListName> names) {
+    WriteInOrder(names.size(), kTextStretch, [&](size_t first, size_t end, StretchText &out) {
+        for (size_t at = first; at < end; ++at) {
+            AppendNameText(out.text, model, names[at]);
+            out.ItemEnds(out.text.size());
+        }
+    });
+}
+
+void WriteNameJson(JsonWriter &json, const ListModel &model, const ListName &name) {
+    const JsonWriter::Scope one = json.Object();
+    json.StringMember("name", name.name());
+    json.NumberMember("line", name.line);
+    // The line as lint's JSON gives it: an excerpt, with its full length.
+    const std::string_view text = model.Text(name.line);
+    const std::string_view excerpt = Excerpt(text);
+    json.StringMember("text", excerpt);
+    json.NumberMember("length", text.size());
+    json.BoolMember("truncated", excerpt.size() < text.size());
+    // Each bound read once.
+    const std::optional<ListBound> lowest = name.lowest(), highest = name.highest();
+    WriteBoundJson(json, "min", lowest);
+    WriteBoundJson(json, "max", highest);
+    json.BoolMember("never_compatible", ListName::RangeOf(lowest, highest).empty);
+    const JsonWriter::Scope shadows = json.Array("shadows");
+    for (const size_t shadowed : model.Shadowed(name)) json.Number(shadowed);
+}
+
 // The document; all but what is left of its last block has gone out.
-std::string ShowJson(const std::string &file, const ListModel &model, const std::vector<const ListName *> &names) {
+std::string ShowJson(const std::string &file, const ListModel &model, std::span<const ListName> names) {
     return JsonDocument([&](JsonWriter &json) {
         json.StringMember("list", file);
         json.NumberMember("lines", model.lines.size());
         const JsonWriter::Scope listed = json.Array("names");
-        for (const ListName *name : names) {
-            const JsonWriter::Scope one = json.Object();
-            json.StringMember("name", name->name());
-            json.NumberMember("line", name->line);
-            // The line as lint's JSON gives it: an excerpt, with its full length.
-            const std::string_view text = model.Text(name->line);
-            json.StringMember("text", Excerpt(text));
-            json.NumberMember("length", text.size());
-            json.BoolMember("truncated", Excerpt(text).size() < text.size());
-            WriteBoundJson(json, "min", name->lowest());
-            WriteBoundJson(json, "max", name->highest());
-            json.BoolMember("never_compatible", name->range().empty);
-            {
-                const JsonWriter::Scope shadows = json.Array("shadows");
-                for (const size_t shadowed : model.Shadowed(*name)) json.Number(shadowed);
+        // What stands before the names goes first; the names' stretches follow it.
+        WriteOut(json.TakeWritten());
+        WriteInOrder(names.size(), kJsonStretch, [&](size_t first, size_t end, StretchText &out) {
+            JsonWriter branch = json.Branch(first > 0, std::move(out.text));
+            for (size_t at = first; at < end; ++at) {
+                WriteNameJson(branch, model, names[at]);
+                out.ItemEnds(branch.written());
             }
-            if (json.written() >= kBlock) WriteOut(json.TakeWritten());
-        }
+            out.text = branch.TakeWritten();
+        });
+        json.AfterBranches(names.size());
     });
 }
 
@@ -66,29 +105,27 @@ Expected<int> RunShow(const ParsedArguments &arguments) {
     if (!loaded) return loaded.failure();
     const ListModel &model = *loaded;
 
-    std::vector<const ListName *> names;
-    if (arguments.positional.size() == 2) {
+    // The model's own names, or the one asked for: no list of them beside it.
+    std::span<const ListName> names = model.names;
+    const bool one_name = arguments.positional.size() == 2;
+    if (one_name) {
         const ListName *name = model.Find(arguments.positional[1].text);
-        if (name != nullptr) names.push_back(name);
-    } else {
-        for (const ListName &name : model.names) names.push_back(&name);
+        names = name != nullptr ? std::span<const ListName>(name, 1) : std::span<const ListName>();
     }
     const bool json = arguments.Has("--json");
-    if (arguments.positional.size() == 2 && names.empty()) {
+    if (one_name && names.empty()) {
         if (!json) WriteOut(QuotedExcerpt(arguments.positional[1].text) + ": not listed\n");
     }
-    std::string text;
     if (json) {
-        text = ShowJson(file.text, model, names);
+        WriteOut(ShowJson(file.text, model, names));
     } else {
-        WriteShowText(model, names, text);
+        WriteShowText(model, names);
+        if (!one_name) {
+            WriteOut(file.text + ": " + Counted(model.names.size(), "name", "names") + " in " +
+                     Counted(model.lines.size(), "line", "lines") + "\n");
+        }
     }
-    if (!json && arguments.positional.size() == 1) {
-        text += file.text + ": " + Counted(model.names.size(), "name", "names") + " in " +
-                Counted(model.lines.size(), "line", "lines") + "\n";
-    }
-    WriteOut(text);
-    return arguments.positional.size() == 2 && names.empty() ? kExitNotListed : kExitDone;
+    return one_name && names.empty() ? kExitNotListed : kExitDone;
 }
 
 }  // namespace tavixlist

@@ -3,7 +3,9 @@
 // it was given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,18 +68,73 @@ public:
     std::string Finish();
 
     // How much of the document is written and not yet taken.
-    size_t written() const noexcept { return out_.size(); }
+    size_t written() const noexcept { return used_; }
     // What is written of the document so far, which no later call changes,
     // taken out of the writer: a large document goes out a block at a time
     // and is never held whole. Finish gives what follows.
-    std::string TakeWritten() { return std::exchange(out_, std::string()); }
+    std::string TakeWritten();
+
+    // A writer of values of the container open here, in a text of its own
+    // that goes after what this writer has written, or with `after_others`
+    // after the texts of other branches that wrote values: a large document
+    // made in pieces on several threads, put together in order by whoever
+    // writes it out. It writes at the end of `text`, which may hold what
+    // came before it, and keeps its room.
+    JsonWriter Branch(bool after_others, std::string text = {}) const;
+    // Back from branches that wrote `values` values into the container open
+    // here, whose texts follow what this writer had written before them:
+    // what comes next follows theirs.
+    void AfterBranches(size_t values);
 
 private:
     void BeforeValue();
     void Open(char bracket);
     void Close(char bracket);
+    // The document's bytes go in pieces of a few bytes each, millions of
+    // them for a large list: each is copied into room made ahead.
+    void Put(const char *bytes, size_t size) {
+        if (!HasRoom(size)) MakeRoom(size);
+        CopyShort(out_.data() + used_, bytes, size);
+        used_ += size;
+    }
+    void Put(char c) {
+        if (!HasRoom(1)) MakeRoom(1);
+        out_[used_++] = c;
+    }
+    void Put(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
+    // `size` bytes at `to`, without a call for a short piece; gives the end.
+    static char *CopyShort(char *to, const char *from, size_t size) {
+        if (size > 32) {
+            std::memcpy(to, from, size);
+        } else if (size >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+        return to + size;
+    }
+    // Room for `size` bytes beyond what closing every open scope takes,
+    // which is always kept: a scope closes in its destructor, also on the
+    // way out of a failure, and so must never need memory.
+    bool HasRoom(size_t size) const { return out_.size() - used_ >= size + closing_; }
+    void MakeRoom(size_t size);
+    void PutString(std::string_view bytes);
+    void PutCharacter(char32_t code);
+    void PutUnit(unsigned unit);
 
+    // The document, in its first used_ bytes; the rest is room made ahead.
     std::string out_;
+    size_t used_ = 0;
+    size_t closing_ = 0;  // the bytes that closing every open scope takes at most
     int depth_ = 0;
     bool first_in_container_ = true;
     bool after_key_ = false;

@@ -1,5 +1,10 @@
 #include "text/text_display.h"
 
+#include <charconv>
+#include <iterator>
+#include <limits>
+
+#include "text/plain_run.h"
 #include "text/utf8_scan.h"
 
 namespace tavixlist {
@@ -10,9 +15,6 @@ void AppendHexEscape(std::string &out, unsigned char byte) {
     const char escape[] = {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
     out.append(escape, sizeof escape);
 }
-
-// A byte that shows as itself: printable ASCII but the two escaped.
-bool ShowsAsItself(char c) { return c >= 0x20 && c <= 0x7E && c != '\\' && c != '"'; }
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
@@ -25,13 +27,10 @@ bool IsInvisible(char32_t code) {
 
 }  // namespace
 
-std::string DisplayBytes(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+void AppendDisplayBytes(std::string &out, std::string_view bytes) {
     while (!bytes.empty()) {
         // A run of bytes that show as themselves goes in whole.
-        size_t plain = 0;
-        while (plain < bytes.size() && ShowsAsItself(bytes[plain])) ++plain;
+        const size_t plain = PlainAsciiRun(bytes);
         if (plain > 0) {
             out.append(bytes.data(), plain);
             bytes.remove_prefix(plain);
@@ -58,12 +57,18 @@ std::string DisplayBytes(std::string_view bytes) {
         }
         bytes.remove_prefix(c.length);
     }
+}
+
+std::string DisplayBytes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    AppendDisplayBytes(out, bytes);
     return out;
 }
 
 std::string Quoted(std::string_view bytes) {
     std::string quoted(1, '"');
-    quoted += DisplayBytes(bytes);
+    AppendDisplayBytes(quoted, bytes);
     quoted += '"';
     return quoted;
 }
@@ -83,10 +88,22 @@ std::string_view Excerpt(std::string_view bytes) {
     return bytes.substr(0, end);
 }
 
-std::string QuotedExcerpt(std::string_view bytes) {
+void AppendQuotedExcerpt(std::string &out, std::string_view bytes) {
     const std::string_view excerpt = Excerpt(bytes);
-    if (excerpt.size() == bytes.size()) return Quoted(bytes);
-    return Quoted(excerpt) + "... (" + std::to_string(bytes.size()) + " bytes)";
+    out += '"';
+    AppendDisplayBytes(out, excerpt);
+    out += '"';
+    if (excerpt.size() == bytes.size()) return;
+    char length[std::numeric_limits<size_t>::digits10 + 1];
+    out += "... (";
+    out.append(length, std::to_chars(length, std::end(length), bytes.size()).ptr);
+    out += " bytes)";
+}
+
+std::string QuotedExcerpt(std::string_view bytes) {
+    std::string quoted;
+    AppendQuotedExcerpt(quoted, bytes);
+    return quoted;
 }
 
 }  // namespace tavixlist

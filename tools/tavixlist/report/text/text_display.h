@@ -13,6 +13,8 @@ namespace tavixlist {
 // mark, zero-width and direction marks) and for every byte that is not part of
 // well-formed UTF-8.
 std::string DisplayBytes(std::string_view bytes);
+// The same, appended to `out`.
+void AppendDisplayBytes(std::string &out, std::string_view bytes);
 
 // DisplayBytes in double quotes.
 std::string Quoted(std::string_view bytes);
@@ -32,5 +34,8 @@ std::string_view Excerpt(std::string_view bytes);
 // Quoted, for at most kExcerptBytes bytes; a longer text is cut there and
 // followed by its full length: "ExeName;..."... (4194304 bytes).
 std::string QuotedExcerpt(std::string_view bytes);
+// The same, appended to `out`: a report of millions of names makes no
+// string for each.
+void AppendQuotedExcerpt(std::string &out, std::string_view bytes);
 
 }  // namespace tavixlist

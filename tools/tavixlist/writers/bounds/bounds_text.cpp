@@ -7,28 +7,41 @@ namespace tavixlist {
 namespace {
 
 // The bound as read, with its text when that is not how the tool writes it.
-std::string BoundText(const ListBound &bound) {
+void AppendBound(std::string &out, const ListBound &bound) {
     const uint64_t value = bound.value();
-    std::string text = DottedVersion(value);
-    if (!IsPackedHex(bound.text, value)) text += " (" + QuotedExcerpt(bound.text) + ")";
-    return text;
+    AppendDottedVersion(out, value);
+    if (IsPackedHex(bound.text, value)) return;
+    out += " (";
+    AppendQuotedExcerpt(out, bound.text);
+    out += ')';
 }
 
 }  // namespace
 
-std::string BoundsText(const ListName &name) {
+void AppendBoundsText(std::string &out, const ListName &name) {
+    // Each bound read once: reading it is most of the work for a plain line.
     const std::optional<ListBound> lowest = name.lowest(), highest = name.highest();
-    std::string text;
     if (lowest && highest) {
-        text = BoundText(*lowest) + " to " + BoundText(*highest);
+        AppendBound(out, *lowest);
+        out += " to ";
+        AppendBound(out, *highest);
     } else if (lowest) {
-        text = "from " + BoundText(*lowest) + " up";
+        out += "from ";
+        AppendBound(out, *lowest);
+        out += " up";
     } else if (highest) {
-        text = "up to " + BoundText(*highest);
+        out += "up to ";
+        AppendBound(out, *highest);
     } else {
-        return "no bounds";
+        out += "no bounds";
+        return;
     }
-    if (ListName::RangeOf(lowest, highest).empty) text += ": no version is compatible";
+    if (ListName::RangeOf(lowest, highest).empty) out += ": no version is compatible";
+}
+
+std::string BoundsText(const ListName &name) {
+    std::string text;
+    AppendBoundsText(text, name);
     return text;
 }
 

@@ -11,5 +11,7 @@ namespace tavixlist {
 // bounds". A bound that reads otherwise than it is written carries its text:
 // 'from 0.0.0.1 ("1.2")'.
 std::string BoundsText(const ListName &name);
+// The same, appended to `out`.
+void AppendBoundsText(std::string &out, const ListName &name);
 
 }  // namespace tavixlist
