@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <future>
 #include <iterator>
-#include <system_error>
 #include <thread>
 
 #include "names/formed_name.h"
+#include "parallel/run_tasks.h"
 
 namespace tavixlist {
 namespace {
@@ -92,28 +91,16 @@ std::vector<NameDiff> DiffLists(const ListModel &old_list, const ListModel &new_
     // A large list's names are compared in parts, each on a thread of its
     // own where one starts, and the parts' changes told in their order.
     constexpr size_t kPartFrom = size_t{1} << 18;
-    constexpr unsigned kMostParts = 4;
+    constexpr size_t kMostParts = 4;
     const size_t parts =
-        old_names.size() < kPartFrom ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostParts);
+        old_names.size() < kPartFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostParts);
     std::vector<uint8_t> in_old(new_names.size());
     std::vector<std::vector<NameDiff>> found(parts);
     const auto part = [&](size_t number) {
         DiffPart(old_list, new_list, old_names.size() * number / parts, old_names.size() * (number + 1) / parts,
                  in_old, found[number]);
     };
-    {
-        std::vector<std::future<void>> running;
-        running.reserve(parts);
-        for (size_t number = 1; number < parts; ++number) {
-            try {
-                running.push_back(std::async(std::launch::async, part, number));
-            } catch (const std::system_error &) {
-                part(number);  // no thread: on this one
-            }
-        }
-        part(0);
-        for (std::future<void> &one : running) one.get();
-    }
+    RunTasks(parts, parts, part);
     std::vector<NameDiff> diffs = std::move(found[0]);
     for (size_t number = 1; number < parts; ++number) {
         diffs.insert(diffs.end(), std::make_move_iterator(found[number].begin()),

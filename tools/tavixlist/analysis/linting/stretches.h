@@ -17,13 +17,13 @@ struct Stretch {
 };
 
 // How many stretches `count` items are split into: 1 below a count that is
-// worth a thread, never more than the processor has threads, nor than kMost.
+// worth a thread, never more than the processor has threads, nor than kMostThreads.
 size_t StretchesFor(size_t count);
 
-// Runs `work` for each of `stretches` stretches of `count` items, the first
-// on the calling thread; a stretch whose thread cannot start runs there too.
-// The first exception that a stretch throws (by the order of the stretches)
-// is thrown again once every stretch has ended.
+// Runs `work` for each of `stretches` stretches of `count` items, on the
+// calling thread and up to one thread more for each other stretch (RunTasks):
+// a thread that cannot start leaves its stretches to the others. An
+// exception that a stretch throws is thrown again once every thread has ended.
 void RunStretches(size_t count, size_t stretches, const std::function<void(const Stretch &)> &work);
 
 }  // namespace tavixlist
