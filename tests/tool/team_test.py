@@ -115,6 +115,7 @@ def run_together(tool, args, results, work):
     run_lock_waited(tool, results, work)
     run_replaced_meanwhile(tool, results, work)
     run_installs_together(tool, args, results, work)
+    run_rewritten_while_waiting(tool, args, results, work)
     run_killed(tool, args, results, work)
 
 
@@ -233,6 +234,35 @@ def run_installs_together(tool, args, results, work):
                   f"{backup[:40]!r}")
     others = sorted(set(os.listdir(folder)) - {LIST_NAME, LIST_NAME + ".bak", "TavixVersions.dll"})
     results.check("together: installs at once: nothing else left", not others, str(others))
+
+
+def run_rewritten_while_waiting(tool, args, results, work):
+    """A live list rewritten in place, same size and its write time set back, while install waits for the lock:
+    the backup and the report are of the list as the install replaced it, not as it was read before the wait."""
+    # Lists large enough for install to read the live one ahead, beside FILE.
+    before, after = filler(30_000, "Before"), filler(30_000, "Afters")
+    folder, live = fresh_folder(work, "rewritten", before)
+    if tool.wine:
+        shutil.copy(args.library, os.path.join(folder, "TavixVersions.dll"))
+    new = os.path.join(work, "rewritten-new.list")
+    write(new, filler(30_000, "Newest"))
+    with open(os.path.join(folder, f".{LIST_NAME}.lock"), "wb") as held:
+        fcntl.lockf(held, fcntl.LOCK_EX)
+        running = start(tool, [tool.path, "install", tool.host_path(new), "--to", tool.host_path(folder), "--backup",
+                               "--timeout", "60"])
+        # Long enough for the live list to be read ahead, also under Wine.
+        time.sleep(4 if tool.wine else 1)
+        times = os.stat(live)
+        with open(live, "r+b") as file:
+            file.write(after)
+        os.utime(live, ns=(times.st_atime_ns, times.st_mtime_ns))
+    out, err = running.communicate(timeout=300)
+    results.check("together: install after a rewrite in place while it waited: exit 0", running.returncode == 0,
+                  f"exit status {running.returncode}: {err.decode(errors='replace')}")
+    results.check("together: install after a rewrite in place while it waited: the backup is the list it replaced",
+                  read(live + ".bak") == after, f"the backup begins {read(live + '.bak')[:40]!r}")
+    results.check("together: install after a rewrite in place while it waited: the report is of that list",
+                  b'"Afters0000000.exe": removed' in out and b"Before" not in out, out.decode(errors="replace")[:300])
 
 
 def Helper(host, arguments):

@@ -17,6 +17,11 @@ struct FileIdentity {
     uint64_t file = 0;    // the inode, or the file index
     uint64_t size = 0;
     uint64_t written = 0;  // the time of the last write, in the system's units
+    // The time the file last changed in any way, which no one can set back
+    // as the time of the last write can be (a copy that keeps times): a
+    // rewrite in place of the same size with its old write time restored
+    // still changes it. 0 where the system does not tell it.
+    uint64_t changed = 0;
     bool operator==(const FileIdentity &) const = default;
 };
 

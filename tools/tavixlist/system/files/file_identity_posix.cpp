@@ -14,7 +14,9 @@ FileIdentity IdentityOf(const struct stat &status) {
                         .file = static_cast<uint64_t>(status.st_ino),
                         .size = static_cast<uint64_t>(status.st_size),
                         .written = static_cast<uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
-                                   static_cast<uint64_t>(status.st_mtim.tv_nsec)};
+                                   static_cast<uint64_t>(status.st_mtim.tv_nsec),
+                        .changed = static_cast<uint64_t>(status.st_ctim.tv_sec) * 1000000000u +
+                                   static_cast<uint64_t>(status.st_ctim.tv_nsec)};
 }
 
 }  // namespace

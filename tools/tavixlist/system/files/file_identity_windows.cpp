@@ -18,6 +18,12 @@ bool IdentityOfHandle(void *handle, FileIdentity &identity) {
         .file = join(information.nFileIndexHigh, information.nFileIndexLow),
         .size = join(information.nFileSizeHigh, information.nFileSizeLow),
         .written = join(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime)};
+    // The change time is not among the handle's file information; a file
+    // system that does not keep it leaves it 0 in both identities compared.
+    FILE_BASIC_INFO basic = {};
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+        identity.changed = static_cast<uint64_t>(basic.ChangeTime.QuadPart);
+    }
     return true;
 }
 
