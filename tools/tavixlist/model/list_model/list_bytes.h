@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tavixlist {
 
@@ -18,6 +19,15 @@ public:
     // The bytes of `bytes`, taken over without a copy.
     explicit ListBytes(std::string bytes)
         : adopted_(std::make_unique<std::string>(std::move(bytes))), size_(adopted_->size()) {}
+    // A block moved from holds no bytes.
+    ListBytes(ListBytes &&other) noexcept
+        : block_(std::move(other.block_)), adopted_(std::move(other.adopted_)), size_(std::exchange(other.size_, 0)) {}
+    ListBytes &operator=(ListBytes &&other) noexcept {
+        block_ = std::move(other.block_);
+        adopted_ = std::move(other.adopted_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
     // Room for `size` bytes, yet to be written: its pages are first touched
     // on up to `threads` threads and offered the system's large pages.
