@@ -105,6 +105,15 @@ Expected<int> RunSet(const ParsedArguments &arguments) {
                                   "list: " + added + "; the list is as it was; --force writes it all the same"};
         }
     }
+    // A list just below the limit may pass it by the line set adds or
+    // lengthens: then no command, and no lookup of the library, would read it.
+    uint64_t written_size = 0;
+    for (const std::string_view piece : edit.Pieces(list)) written_size += piece.size();
+    if (written_size >= kListSizeLimit) {
+        return Failure{"refused: set would write a list of " + std::to_string(written_size) +
+                       " bytes, 2 GiB or more, which no command and no lookup of the library reads; the list is as "
+                       "it was"};
+    }
     if (const Expected<void> written = WriteList(file, edit.Pieces(list), read); !written) return written.failure();
     // The list is changed: a report that cannot be written now gives
     // kExitChangedIncompletely, not the status of a list left as it was.
